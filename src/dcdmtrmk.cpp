@@ -1,0 +1,1 @@
+#include "dcdmtrmk.hpp"

@@ -1,0 +1,1 @@
+#include "station_name.hpp"

@@ -1,0 +1,1 @@
+#include "stspack2.hpp"

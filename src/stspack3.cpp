@@ -1,0 +1,1 @@
+#include "stspack3.hpp"

@@ -1,0 +1,5 @@
+#include "test_cases.hpp"
+
+const char* const string[] = {
+    nullptr,
+};

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Runs the program and compares its whole standard output, byte for byte,
+# with an expected file; the exit status must be 0.
+#
+#   check_output.sh EXPECTED [NAME=VALUE ...] -- PROGRAM [ARG ...]
+#
+# NAME=VALUE settings go into the program's environment.  FAKETIME=<epoch
+# seconds> pins the clock at that instant through libfaketime (preloaded into
+# the program; under an emulator, into the emulated program).  TZ and LC_ALL
+# default to UTC and C.
+# From the test's environment: EPHEMIX_EMULATOR (e.g. qemu-i386, may be
+# empty) and EPHEMIX_FAKETIME_LIB (libfaketime.so.1 of the program's ABI).
+set -u
+expected=$1
+shift
+TZ=UTC
+LC_ALL=C
+export TZ LC_ALL
+epoch=
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    case $1 in
+        FAKETIME=*) epoch=${1#FAKETIME=} ;;
+        *) export "$1" ;;
+    esac
+    shift
+done
+[ $# -gt 0 ] && shift
+emulator=${EPHEMIX_EMULATOR:-}
+actual=$(mktemp)
+trap 'rm -f "$actual"' EXIT
+
+if [ -n "$epoch" ]; then
+    lib=${EPHEMIX_FAKETIME_LIB:?EPHEMIX_FAKETIME_LIB is not set}
+    # AddressSanitizer wants to come first in the link order; the preload
+    # comes first instead, which is harmless here.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+    export ASAN_OPTIONS
+    if [ -n "$emulator" ]; then
+        # shellcheck disable=SC2086
+        $emulator -E "LD_PRELOAD=$lib" -E FAKETIME_FMT=%s -E "FAKETIME=$epoch" "$@" >"$actual"
+    else
+        LD_PRELOAD=$lib FAKETIME_FMT=%s FAKETIME=$epoch "$@" >"$actual"
+    fi
+else
+    # shellcheck disable=SC2086
+    $emulator "$@" >"$actual"
+fi
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "exit status $status, expected 0" >&2
+    exit 1
+fi
+if ! cmp -s "$expected" "$actual"; then
+    echo "output differs from $expected:" >&2
+    diff -u "$expected" "$actual" >&2 || true
+    exit 1
+fi
+exit 0
