@@ -1,1 +1,3 @@
 #include "dcdmtrmk.hpp"
+
+void DcdMTRmk(char**, DecodedReport&) {}

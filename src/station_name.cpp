@@ -1,1 +1,3 @@
 #include "station_name.hpp"
+
+const StationRecord* lookup_station_name(const char*) { return nullptr; }
