@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <algorithm>
 
 #include "common.hpp"
 #include "dcdmetar.hpp"
@@ -121,38 +123,332 @@ std::string format_time(const std::string& format, const std::tm& t) {
     }
 }
 
+void agetodate(double age, int& days, int& hours, int& minutes) {
+    days = static_cast<int>(age);
+    const double h = 24.0 * (age - days);
+    hours = static_cast<int>(h);
+    minutes = static_cast<int>((h - hours) * 60.0);
+}
+
+double trim_val(double fraction) { return static_cast<int>(100.0 * fraction + 0.5); }
+
+// ============================================================================
+// Lunar phase model
+//
+// The Sun by one Kepler equation, the Moon by its mean motion and five
+// periodic terms, counted from the epoch 1980 January 0.0; the phase instants
+// by the mean lunation plus periodic corrections, lunations counted from the
+// new moon of January 1900 (Meeus, "Astronomical Formulae for Calculators",
+// chapter 32; Duffett-Smith, "Practical Astronomy with your Calculator").
+// ============================================================================
+
+namespace {
+
+constexpr double RAD_PER_DEG = 0.017453292519943295;
+constexpr double DEG_PER_RAD = 57.29577951308232;
+
+constexpr double EPOCH_1980_JD = 2444238.5;                         // 1980 January 0.0
+constexpr double SUN_MEAN_MOTION_DEG_PER_DAY = 0.9856473320990837;  // 360 / 365.2422
+constexpr double SUN_ELONG_EPOCH_DEG = 278.83354;                   // ecliptic longitude at the epoch
+constexpr double SUN_ELONG_PERIGEE_DEG = 282.596403;                // ecliptic longitude of perigee
+constexpr double EARTH_ECCENTRICITY = 0.016718;
+constexpr double KEPLER_RATIO = 1.0168601118216303;                 // sqrt((1 + e) / (1 - e))
+constexpr double MOON_MEAN_LONG_EPOCH_DEG = 64.975464;
+constexpr double MOON_MEAN_LONG_DEG_PER_DAY = 13.1763966;
+constexpr double MOON_PERIGEE_EPOCH_DEG = 349.383063;
+constexpr double MOON_ANOMALY_DRIFT_DEG_PER_DAY = 0.1114041;
+constexpr double SYNODIC_MONTH_DAYS = 29.53058868;
+
+constexpr double LUNATION_0_JD = 2415020.75933;  // mean new moon of January 1900
+
+double reduce360(double a) { return a - 360.0 * std::floor(a / 360.0); }
+double sind(double deg) { return std::sin(deg * RAD_PER_DEG); }
+double cosd(double deg) { return std::cos(deg * RAD_PER_DEG); }
+
+}  // namespace
+
+double kepler(double m, double ecc) {
+    m *= RAD_PER_DEG;
+    double e = m;
+    double delta = 0.0;
+    do {
+        delta = e - ecc * std::sin(e) - m;
+        e -= delta / (1.0 - ecc * std::cos(e));
+    } while (std::fabs(delta) > 0.000001);
+    return e;
+}
+
+void phase(double jd, double& lit_fraction, double& age) {
+    const double d = jd - EPOCH_1980_JD;
+    const double n = reduce360(SUN_MEAN_MOTION_DEG_PER_DAY * d);
+    const double m = reduce360(n + SUN_ELONG_EPOCH_DEG - SUN_ELONG_PERIGEE_DEG);  // Sun's mean anomaly
+    const double ec = kepler(m, EARTH_ECCENTRICITY);
+    const double v = 2.0 * (DEG_PER_RAD * std::atan(KEPLER_RATIO * std::tan(ec / 2.0)));  // true anomaly
+    const double ls = reduce360(v + SUN_ELONG_PERIGEE_DEG);  // Sun's ecliptic longitude
+
+    const double lm = reduce360(MOON_MEAN_LONG_DEG_PER_DAY * d + MOON_MEAN_LONG_EPOCH_DEG);
+    const double am = reduce360(lm - MOON_ANOMALY_DRIFT_DEG_PER_DAY * d - MOON_PERIGEE_EPOCH_DEG);
+    const double evection = 1.2739 * sind(2.0 * (lm - ls) - am);
+    const double annual = 0.1858 * sind(m);
+    const double third = 0.37 * sind(m);
+    const double ac = am + evection - annual - third;  // corrected anomaly
+    const double centre = 6.2886 * sind(ac);           // equation of the centre
+    const double fourth = 0.214 * sind(2.0 * ac);
+    const double lc = lm + evection + centre - annual + fourth;  // corrected longitude
+    const double lt = lc + 0.6583 * sind(2.0 * (lc - ls));      // true longitude (variation)
+    const double g = lt - ls;                                    // age as an angle, not reduced
+
+    lit_fraction = (1.0 - cosd(g)) / 2.0;
+    age = SYNODIC_MONTH_DAYS * reduce360(g) / 360.0;
+}
+
+double truephase(double k, double p) {
+    k += p;
+    const double t = k / 1236.85;  // Julian centuries since 1900 January 0.5
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    double j = LUNATION_0_JD + SYNODIC_MONTH_DAYS * k + 0.0001178 * t2 - 0.000000155 * t3 +
+               0.00033 * sind(166.56 + 132.87 * t - 0.009173 * t2);  // mean phase
+    const double m = 359.2242 + 29.10535608 * k - 0.0000333 * t2 - 0.00000347 * t3;    // Sun's anomaly
+    const double mp = 306.0253 + 385.81691806 * k + 0.0107306 * t2 + 0.00001236 * t3;  // Moon's anomaly
+    const double f = 21.2964 + 390.67050646 * k - 0.0016528 * t2 - 0.00000239 * t3;    // arg. of latitude
+
+    if (p < 0.01 || std::fabs(p - 0.5) < 0.01) {  // new and full moon
+        j += (0.1734 - 0.000393 * t) * sind(m)
+           + 0.0021 * sind(2.0 * m)
+           - 0.4068 * sind(mp)
+           + 0.0161 * sind(2.0 * mp)
+           - 0.0004 * sind(3.0 * mp)
+           + 0.0104 * sind(2.0 * f)
+           - 0.0051 * sind(m + mp)
+           - 0.0074 * sind(m - mp)
+           + 0.0004 * sind(2.0 * f + m)
+           - 0.0004 * sind(2.0 * f - m)
+           - 0.0006 * sind(2.0 * f + mp)
+           + 0.0010 * sind(2.0 * f - mp)
+           + 0.0005 * sind(m + 2.0 * mp);
+    } else if (std::fabs(p - 0.25) < 0.01 || std::fabs(p - 0.75) < 0.01) {  // quarters
+        j += (0.1721 - 0.0004 * t) * sind(m)
+           + 0.0021 * sind(2.0 * m)
+           - 0.6280 * sind(mp)
+           + 0.0089 * sind(2.0 * mp)
+           - 0.0004 * sind(3.0 * mp)
+           + 0.0079 * sind(2.0 * f)
+           - 0.0119 * sind(m + mp)
+           - 0.0047 * sind(m - mp)
+           + 0.0003 * sind(2.0 * f + m)
+           - 0.0004 * sind(2.0 * f - m)
+           - 0.0006 * sind(2.0 * f + mp)
+           + 0.0021 * sind(2.0 * f - mp)
+           + 0.0003 * sind(m + 2.0 * mp)
+           + 0.0004 * sind(m - 2.0 * mp)
+           - 0.0003 * sind(2.0 * m + mp);
+        if (p < 0.5) {
+            j += 0.0028 - 0.0004 * cosd(m) + 0.0003 * cosd(mp);
+        } else {
+            j += -0.0028 + 0.0004 * cosd(m) - 0.0003 * cosd(mp);
+        }
+    } else {
+        std::fputs("TRUEPHASE called with invalid phase selector.\n", stderr);
+        std::abort();
+    }
+    return j;
+}
+
+void phasehunt(MoonPhaseSet& set, double s, double tzd) {
+    int y = 0;
+    int mo = 0;
+    int d = 0;
+    jyear(s - 45.0, tzd, y, mo, d);
+    // The lunation near the start of a month at least 45 days before s, so
+    // at or before the one sought.
+    double k = std::floor(((mo - 1) * 0.08333333333333333 + y - 1900) * 12.3685);
+    s -= 0.5;
+    for (;;) {
+        set[0] = truephase(k, 0.0);
+        set[4] = truephase(k + 1.0, 0.0);
+        if (set[0] <= s && s < set[4]) break;
+        k += 1.0;
+    }
+    set[0] = truephase(k, 0.0);
+    set[1] = truephase(k, 0.25);
+    set[2] = truephase(k, 0.5);
+    set[3] = truephase(k, 0.75);
+    set[4] = truephase(k + 1.0, 0.0);
+}
+
+// ============================================================================
+// Moon phase name, picture and font character
+// ============================================================================
+
+namespace {
+
+// One character per font index 0..30 of the two moon fonts.
+constexpr char moon_font1[] = "abccdefghijklmnopqrstuvwxxyz01-";
+constexpr char moon_font2[] = "NOPPQRSTUVWXYZABCDEFGHIJKKLM01-";
+static_assert(sizeof moon_font1 == 32 && sizeof moon_font2 == 32);
+
+bool is_waxing(std::string_view name) {
+    return name == "Waxing Crescent" || name == "Waxing Gibbous" || name == "First Quarter";
+}
+bool is_waning(std::string_view name) {
+    return name == "Waning Crescent" || name == "Waning Gibbous" || name == "Last Quarter";
+}
+
+}  // namespace
+
+const char* moon_phase_name(double t, const MoonPhaseSet& ph, int p) {
+    // Intervals in order; an instant on a boundary belongs to the earlier one.
+    // At t == P0 with p >= 2 the first interval names nothing; the second,
+    // which holds there too, then decides (as just after the new moon).
+    if (ph[0] >= t && p <= 1) return "New Moon";
+    if (ph[0] <= t && t <= ph[1]) {
+        if (p <= 1) return "New Moon";
+        return p <= 47 ? "Waxing Crescent" : "First Quarter";
+    }
+    if (ph[1] <= t && t <= ph[2]) {
+        if (p <= 52) return "First Quarter";
+        return p <= 97 ? "Waxing Gibbous" : "Full Moon";
+    }
+    if (ph[2] <= t && t <= ph[3]) {
+        if (p <= 52) return "Last Quarter";
+        return p <= 97 ? "Waning Gibbous" : "Full Moon";
+    }
+    if (ph[3] <= t && t <= ph[4]) {
+        if (p <= 1) return "New Moon";
+        return p <= 47 ? "Waning Crescent" : "Last Quarter";
+    }
+    return "";  // t outside the lunation: no name (picture 99)
+}
+
+MoonPicture moon_picture(std::string_view name, int p) {
+    if (p == 0) return {30, 29};
+    if (p == 100) return {15, 28};
+    if (name == "New Moon") return {30, 29};
+    if (name == "Full Moon") return {15, 28};
+    const bool waning = is_waning(name);
+    if ((waning || is_waxing(name)) && p >= 1 && p <= 99) {
+        const int band = std::min((p - 1) / 7, 13);  // seven wide, the last one eight
+        return waning ? MoonPicture{band + 1, band} : MoonPicture{29 - band, 27 - band};
+    }
+    return {99, 30};
+}
+
+char moon_font_char(int outline, int font_index) {
+    return outline == 0 ? moon_font1[font_index] : moon_font2[font_index];
+}
+
+void moonWords(std::string& out, std::string_view name) {
+    const std::size_t blank = name.find(' ');
+    const std::string first(name.substr(0, blank));
+    const std::string second(blank == std::string_view::npos ? std::string_view() : name.substr(blank + 1));
+    appendf(out, "moonp1=\"%s\"\n", first.c_str());
+    appendf(out, "moonp2=\"%s\"\n", second.c_str());
+    if (first == "New") {
+        appendf(out, "moonp3=\"%s\"\n", "New Moon");
+    } else if (first == "Full") {
+        appendf(out, "moonp3=\"%s\"\n", "Full Moon");
+    } else if (second == "Quarter") {
+        appendf(out, "moonp3=\"%s %s\"\n", first.c_str(), "Qtr");
+    } else {
+        appendf(out, "moonp3=\"%s\"\n", first.c_str());
+    }
+}
+
+void moon_phase_ending(std::string& out, double jd_now, const MoonPhaseSet& phases, int pct_lit, int outline) {
+    const char* name = moon_phase_name(jd_now, phases, pct_lit);
+    appendf(out, "moonphase=\"%s\"\n", name);
+    moonWords(out, name);
+    const MoonPicture pic = moon_picture(name, pct_lit);
+    appendf(out, "moonImage=\"%2.2d\"\n", pic.picture);
+    appendf(out, "moonfontchar=\"%c\"\n", moon_font_char(outline, pic.font_index));
+}
+
 // ============================================================================
 // Sky report
 // ============================================================================
 
 namespace {
 
-struct RunOptions {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    double latitude = 0.0;   // degrees, north positive
-    double longitude = 0.0;  // degrees, east positive
-    double tz_hours = 5.5;   // hours east of UTC
-    int outline = 0;         // 0: moon_font1, otherwise moon_font2
-    int position_flags = 0;  // bit value 1: latitude given, 2: longitude given
-    std::string metar_text;  // kept whole, whatever its length
-    bool metar_test = false;
-    // Whether "-y", "-m", "-d" were given; a missing one takes today's date.
-    bool year_given = false;
-    bool month_given = false;
-    bool day_given = false;
-};
+// One phase-date line: the instant as local civil time (tz_days east of UT),
+// formatted with moon_format.
+void phase_date_line(std::string& out, const char* key, double jd, double tz_days) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    jhms(jd, tz_days, y, mo, d, h, mi, s);
+    std::tm t{};
+    mk_tm(&t, y, mo, d, h, mi, s);
+    appendf(out, "%s=\"%s\"\n", key, format_time(moon_format, t).c_str());
+}
+
+}  // namespace
 
 void sky_report(std::string& out, const RunOptions& opt, std::time_t now) {
-    (void)out;
-    (void)opt;
-    (void)now;
+    appendf(out, "\n# tellurix ephemix data for %2.2d/%2.2d/%4d %3.6f %3.6f %2.1f\n",
+            opt.day, opt.month, opt.year, opt.latitude, opt.longitude, opt.tz_hours);
+
+    const double tz_days = opt.tz_hours / 24.0;
+    const double lon_west = 0.0 - opt.longitude;
+    const double mjd_next = get_julian_date(opt.year, opt.month, opt.day + 1, 0.0) - 2400000.5 - tz_days;
+
+    appendf(out, "\n[next_day_start]");
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_next, lon_west, opt.latitude);
+
+    // The clock is read once (by the caller): the illumination, the positions
+    // and the moon block all refer to the same instant.
+    std::tm ut{};
+    gmtime_r(&now, &ut);
+    const double jd_now = jtime(ut);
+    double lit_fraction = 0.0;
+    double moon_age = 0.0;
+    phase(jd_now + 1.0, lit_fraction, moon_age);
+    appendf(out, "\npercentilluminated=\"%1.0f\"", trim_val(lit_fraction));
+    appendf(out, "\n[next_day_end]");
+
+    const double mjd_day = get_julian_date(opt.year, opt.month, opt.day, 0.0) - 2400000.5 - tz_days;
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude);
+    get_rst(out, BODY_MOON, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude);
+
+    appendf(out, "\nobs_lat=\"%3.9f\"", opt.latitude);
+    appendf(out, "\nobs_lon=\"%3.9f\"", 0.0 - lon_west);
+
+    const double mjd_now = jd_now - 2400000.5;
+    azalt(out, BODY_SUN, mjd_now, opt.latitude, opt.longitude);
+    azalt(out, BODY_MOON, mjd_now, opt.latitude, opt.longitude);
+
+    print_everything(out, opt.year, opt.month, opt.day, opt.latitude, lon_west, opt.tz_hours);
+
+    phase(jd_now, lit_fraction, moon_age);
+    int age_d = 0, age_h = 0, age_m = 0;
+    agetodate(moon_age, age_d, age_h, age_m);
+    appendf(out, "\nmoon_age=\"%2.2dd %2.2dh %2.2dm\"\n", age_d, age_h, age_m);
+
+    MoonPhaseSet phases{};
+    phasehunt(phases, jd_now + 0.5, tz_days);
+    // One mean synodic month (29 d 12 h 44 min 3 s) after the midnight that
+    // begins the requested day, its fields read as UT.
+    std::tm next_month{};
+    mk_tm(&next_month, opt.year, opt.month, opt.day + 29, 12, 44, 3);
+    MoonPhaseSet nm_phases{};
+    phasehunt(nm_phases, jtime(next_month) + 0.5, tz_days);
+
+    // Each later phase is the next one still to come.
+    const auto upcoming = [&](int i) { return phases[i] >= jd_now ? phases[i] : nm_phases[i]; };
+    phase_date_line(out, "Last_New_Moon", phases[0], tz_days);
+    phase_date_line(out, "First_Quarter", upcoming(1), tz_days);
+    phase_date_line(out, "Full_Moon", upcoming(2), tz_days);
+    phase_date_line(out, "Last_Quarter", upcoming(3), tz_days);
+    phase_date_line(out, "Next_New_Moon", upcoming(4), tz_days);
+
+    const int pct_lit = static_cast<int>(trim_val(lit_fraction));
+    appendf(out, "percentilluminated=\"%1d\"\n", pct_lit);
+    moon_phase_ending(out, jd_now, phases, pct_lit, opt.outline);
 }
 
 // ============================================================================
 // Command line
 // ============================================================================
+
+namespace {
 
 const char USAGE_TEXT[] =
     "ephemix calculates Sun / Moon data and METAR translation.\n"
@@ -323,18 +619,23 @@ void fill_missing_date(RunOptions& opt, std::time_t now) {
 
 }  // namespace
 
-int ephemix_main(int argc, char** argv) {
-    std::setlocale(LC_TIME, "");
-    RunOptions opt;
+ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
     int p = 1;
     while (p < argc) {
         const PassEnd end = argument_pass(opt, argc, argv, p);
-        if (end == PassEnd::Help) {
-            usage();
-            std::fflush(stdout);
-            return 0;
-        }
+        if (end == PassEnd::Help) return ArgumentsEnd::Help;
         if (end == PassEnd::Stop) break;
+    }
+    return ArgumentsEnd::Done;
+}
+
+int ephemix_main(int argc, char** argv) {
+    std::setlocale(LC_TIME, "");
+    RunOptions opt;
+    if (parse_arguments(opt, argc, argv) == ArgumentsEnd::Help) {
+        usage();  // and nothing more: no closing newline
+        std::fflush(stdout);
+        return 0;
     }
 
     if (opt.metar_test) {

@@ -2,9 +2,31 @@
 // run mode, calendar conversions and the lunar phase model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
+
+// ---- Run options -------------------------------------------------------------
+
+// The values that the argument passes collect for one run.
+struct RunOptions {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    double latitude = 0.0;   // degrees, north positive
+    double longitude = 0.0;  // degrees, east positive
+    double tz_hours = 5.5;   // offset of local time from UTC, hours, east positive
+    int outline = 0;         // 0 selects moon_font1, any other value moon_font2
+    int position_flags = 0;  // bit value 1: latitude given, 2: longitude given
+    std::string metar_text;  // the report to decode, kept whole at any length
+    bool metar_test = false;
+    // Whether "-y", "-m", "-d" were given; a missing one takes today's date.
+    bool year_given = false;
+    bool month_given = false;
+    bool day_given = false;
+};
 
 // ---- Process-wide settings (set by the command line) ----------------------
 
@@ -35,6 +57,50 @@ std::tm* mk_tm(std::tm* out, int year, int month, int day,
 // strftime of t with format, kept whole however long the text is.
 std::string format_time(const std::string& format, const std::tm& t);
 
+// Whole days, hours and minutes of an age in days (truncated, not rounded).
+void agetodate(double age, int& days, int& hours, int& minutes);
+// A fraction as a whole percentage, halves rounded up (returned as double).
+double trim_val(double fraction);
+
+// ---- Lunar phase model ----------------------------------------------------------
+
+// Julian Dates (UT) of one lunation: new moon, first quarter, full moon,
+// last quarter, next new moon.
+using MoonPhaseSet = std::array<double, 5>;
+
+// Eccentric anomaly (radians) for a mean anomaly m (degrees), eccentricity ecc.
+double kepler(double m, double ecc);
+// Lit fraction of the disc (0..1) and age of the Moon (days) at jd (UT).
+void phase(double jd, double& lit_fraction, double& age);
+// Julian Date of phase p (0, 0.25, 0.5, 0.75) of lunation k (k = 0: January
+// 1900); any other selector writes a message to standard error and aborts.
+double truephase(double k, double p);
+// The lunation that contains s - 0.5 (s a Julian Date); tzd (days) only
+// shifts the starting estimate.
+void phasehunt(MoonPhaseSet& set, double s, double tzd);
+
+// ---- Moon phase name, picture and font character -----------------------------------
+
+struct MoonPicture {
+    int picture;     // 1..30 for the panel's pictures, 99 for none
+    int font_index;  // 0..30 into the moon fonts
+};
+
+// Phase name at t within the lunation ph for the lit percentage p.
+const char* moon_phase_name(double t, const MoonPhaseSet& ph, int p);
+MoonPicture moon_picture(std::string_view name, int p);
+// Character of the moon font (moon_font1 when outline is 0, else moon_font2).
+char moon_font_char(int outline, int font_index);
+// The "moonp1", "moonp2" and "moonp3" lines of a phase name.
+void moonWords(std::string& out, std::string_view name);
+// The six closing lines of the sky report.
+void moon_phase_ending(std::string& out, double jd_now, const MoonPhaseSet& phases, int pct_lit, int outline);
+
+// ---- Sky report ---------------------------------------------------------------
+
+// The whole sky report for opt at the instant now, appended to out.
+void sky_report(std::string& out, const RunOptions& opt, std::time_t now);
+
 // ---- METAR run mode -----------------------------------------------------------
 
 // Decodes one report and prints it (with the input banner unless
@@ -47,5 +113,10 @@ void process_metar_string(const char* text);
 void usage();
 // Deletes every occurrence of c from text, in place.
 void remove_chars(char* text, int c);
+// How the argument passes ended.
+enum class ArgumentsEnd { Done, Help };
+// Walks the arguments into opt (and the process-wide settings).  "-a" and
+// "-b" values have their "+" characters deleted in place.
+ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv);
 // The whole program: argument passes, one mode, the closing newline; returns 0.
 int ephemix_main(int argc, char** argv);

@@ -1,0 +1,201 @@
+// The argument passes: test order within a pass, values seen by later tests,
+// coordinates by scan rules, "+" removal, "-h" only at the start of a pass,
+// "--metart" and a missing value ending the passes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "main.hpp"
+
+namespace {
+
+struct Parsed {
+    RunOptions opt;
+    ArgumentsEnd end;
+};
+
+// Runs the argument passes on a fresh copy of args (the program name first).
+Parsed parse(const std::vector<std::string>& args) {
+    tformat.clear();
+    moon_format.clear();
+    use_fahrenheit = 0;
+    std::vector<std::vector<char>> storage;
+    storage.push_back({'e', 'p', 'h', 'e', 'm', 'i', 'x', '\0'});
+    for (const std::string& a : args) storage.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+    std::vector<char*> argv;
+    for (auto& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    Parsed p;
+    p.end = parse_arguments(p.opt, static_cast<int>(storage.size()), argv.data());
+    return p;
+}
+
+TEST(CommandLine, UsageExample) {
+    const Parsed p = parse({"-y", "2016", "-m", "12", "-d", "18", "28.6N", "77.2E", "-t", "5.5"});
+    EXPECT_EQ(p.end, ArgumentsEnd::Done);
+    EXPECT_EQ(p.opt.year, 2016);
+    EXPECT_EQ(p.opt.month, 12);
+    EXPECT_EQ(p.opt.day, 18);
+    EXPECT_TRUE(p.opt.year_given && p.opt.month_given && p.opt.day_given);
+    EXPECT_DOUBLE_EQ(p.opt.latitude, 28.6);
+    EXPECT_DOUBLE_EQ(p.opt.longitude, 77.2);
+    EXPECT_DOUBLE_EQ(p.opt.tz_hours, 5.5);
+    EXPECT_EQ(p.opt.position_flags, 3);
+    EXPECT_EQ(p.opt.outline, 0);
+    EXPECT_TRUE(p.opt.metar_text.empty());
+    EXPECT_FALSE(p.opt.metar_test);
+}
+
+TEST(CommandLine, OffsetDefaultsToFiveAndAHalfHours) {
+    EXPECT_DOUBLE_EQ(parse({"28.6N", "77.2E"}).opt.tz_hours, 5.5);
+    EXPECT_DOUBLE_EQ(parse({"-t", "0"}).opt.tz_hours, 0.0);
+    EXPECT_DOUBLE_EQ(parse({"-t", "-3.5"}).opt.tz_hours, -3.5);
+}
+
+TEST(CommandLine, HelpOnlyAtTheStartOfAPass) {
+    EXPECT_EQ(parse({"-h"}).end, ArgumentsEnd::Help);
+    EXPECT_EQ(parse({"-y", "2016", "-h"}).end, ArgumentsEnd::Help);
+    // "-h" taken as the value of "-y": the year is atoi("-h") = 0, no help.
+    const Parsed p = parse({"-y", "-h", "5"});
+    EXPECT_EQ(p.end, ArgumentsEnd::Done);
+    EXPECT_EQ(p.opt.year, 0);
+    EXPECT_TRUE(p.opt.year_given);
+}
+
+TEST(CommandLine, ValueArgumentIsSeenByTheLaterTestsOfThePass) {
+    {   // "-y" is the value of "-d"; 2016 then stands alone and is ignored.
+        const Parsed p = parse({"-d", "-y", "2016"});
+        EXPECT_EQ(p.opt.day, 0);
+        EXPECT_TRUE(p.opt.day_given);
+        EXPECT_FALSE(p.opt.year_given);
+    }
+    {   // "-m" is the value of "-y" and, later in the same pass, an option.
+        const Parsed p = parse({"-y", "-m", "12"});
+        EXPECT_EQ(p.opt.year, 0);
+        EXPECT_EQ(p.opt.month, 12);
+    }
+    {   // "-m" comes before "-y" in the test order: its value is not re-tested.
+        const Parsed p = parse({"-m", "-y", "7"});
+        EXPECT_EQ(p.opt.month, 0);
+        EXPECT_FALSE(p.opt.year_given);
+    }
+    {   // The value of "-t" passes the coordinate tests too.
+        const Parsed p = parse({"-t", "5.5E"});
+        EXPECT_DOUBLE_EQ(p.opt.tz_hours, 5.5);
+        EXPECT_DOUBLE_EQ(p.opt.longitude, 5.5);
+        EXPECT_EQ(p.opt.position_flags, 2);
+    }
+}
+
+TEST(CommandLine, Coordinates) {
+    struct Case { const char* arg; int flags; double lat; double lon; };
+    const Case cases[] = {
+        {"28.6N", 1, 28.6, 0.0},
+        {"28.6n", 1, 28.6, 0.0},
+        {"28.6 N", 0, 0.0, 0.0},      // a blank before the letter: no latitude
+        {"33.9S", 1, -33.9, 0.0},
+        {"33.9s", 1, -33.9, 0.0},
+        {"-10S", 1, 10.0, 0.0},       // the sign combines with the letter
+        {"151.2W", 2, 0.0, -151.2},
+        {"77.2E", 2, 0.0, 77.2},
+        {"77.2 e", 2, 0.0, 77.2},     // east: only the last character counts
+        {"77.2Ex", 0, 0.0, 0.0},
+        {"E", 0, 0.0, 0.0},
+        {"90N", 1, 90.0, 0.0},
+        {"90.5N", 0, 0.0, 0.0},       // latitude outside -90..90: not taken
+        {"91S", 0, 0.0, 0.0},
+        {"nanN", 0, 0.0, 0.0},        // not a finite number: not taken
+        {"infE", 0, 0.0, 0.0},
+        {"-infW", 0, 0.0, 0.0},
+        {"400E", 2, 0.0, 400.0},      // longitudes are not range-checked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        const Parsed p = parse({c.arg});
+        EXPECT_EQ(p.opt.position_flags, c.flags);
+        if (c.flags & 1) {
+            EXPECT_DOUBLE_EQ(p.opt.latitude, c.lat);
+        }
+        if (c.flags & 2) {
+            EXPECT_DOUBLE_EQ(p.opt.longitude, c.lon);
+        }
+    }
+    // A later coordinate replaces an earlier one; an invalid one keeps it.
+    const Parsed p = parse({"10N", "20S", "nanN", "5E", "7W"});
+    EXPECT_DOUBLE_EQ(p.opt.latitude, -20.0);
+    EXPECT_DOUBLE_EQ(p.opt.longitude, -7.0);
+}
+
+TEST(CommandLine, NonFiniteOffsetIsNotTaken) {
+    EXPECT_DOUBLE_EQ(parse({"-t", "nan"}).opt.tz_hours, 5.5);
+    EXPECT_DOUBLE_EQ(parse({"-t", "2", "-t", "inf"}).opt.tz_hours, 2.0);
+}
+
+TEST(CommandLine, TimeFormatsLosePlusSigns) {
+    Parsed p = parse({"-a", "+%H:%M", "-b", "+%d+%b+"});
+    EXPECT_EQ(tformat, "%H:%M");
+    EXPECT_EQ(moon_format, "%d%b");
+    std::string long_format(300, 'x');
+    p = parse({"-a", long_format});
+    EXPECT_EQ(tformat, long_format);  // kept whole
+    // After the "+" removal the value "+28.6N" is the latitude 28.6N as well.
+    p = parse({"-a", "+28.6N"});
+    EXPECT_EQ(tformat, "28.6N");
+    EXPECT_EQ(p.opt.position_flags, 1);
+}
+
+TEST(CommandLine, MetarOptions) {
+    {
+        const Parsed p = parse({"--metar", "A", "--metar", "B"});
+        EXPECT_EQ(p.opt.metar_text, "B");
+        EXPECT_EQ(use_fahrenheit, 0);
+    }
+    {
+        const Parsed p = parse({"--metarwx", "A", "--metar", "B"});
+        EXPECT_EQ(p.opt.metar_text, "B");
+        EXPECT_EQ(use_fahrenheit, 1);
+    }
+    {   // "--metart" ends the passes: nothing after it is read.
+        const Parsed p = parse({"--metart", "-y", "2016", "28.6N"});
+        EXPECT_TRUE(p.opt.metar_test);
+        EXPECT_EQ(use_fahrenheit, 1);
+        EXPECT_FALSE(p.opt.year_given);
+        EXPECT_EQ(p.opt.position_flags, 0);
+    }
+    {   // A long report is kept whole.
+        const std::string report = "KPIT " + std::string(400, 'X');
+        EXPECT_EQ(parse({"--metar", report}).opt.metar_text, report);
+    }
+}
+
+TEST(CommandLine, OptionWithoutItsValueEndsThePasses) {
+    for (const char* option : {"-y", "-m", "-d", "--metar", "--metarwx", "-t", "-o", "-n", "-a", "-b"}) {
+        SCOPED_TRACE(option);
+        const Parsed p = parse({"28.6N", "-o", "3", option});
+        EXPECT_EQ(p.end, ArgumentsEnd::Done);
+        EXPECT_EQ(p.opt.outline, 3);
+        EXPECT_EQ(p.opt.position_flags, 1);
+        EXPECT_TRUE(p.opt.metar_text.empty());
+    }
+}
+
+TEST(CommandLine, OutlineAndIgnoredOptions) {
+    EXPECT_EQ(parse({"-o", "7"}).opt.outline, 7);
+    const Parsed p = parse({"-n", "5", "--unknown", "x", "-o", "1"});
+    EXPECT_EQ(p.opt.outline, 1);
+    EXPECT_EQ(p.opt.position_flags, 0);
+}
+
+TEST(CommandLine, RemoveCharsKeepsOrder) {
+    char text[] = "+a++b+c+";
+    remove_chars(text, '+');
+    EXPECT_STREQ(text, "abc");
+    char none[] = "";
+    remove_chars(none, '+');
+    EXPECT_STREQ(none, "");
+}
+
+}  // namespace
