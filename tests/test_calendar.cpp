@@ -183,7 +183,9 @@ TEST(LunarPhase, SelectorsNearTheFourPhasesAreAccepted) {
 }
 
 TEST(LunarPhaseDeathTest, InvalidSelectorAborts) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // "fast" forks without re-executing the test program, which also works
+    // under the 32-bit build's emulator.
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_DEATH(truephase(1446, 0.3), "TRUEPHASE called with invalid phase selector\\.");
 }
 
