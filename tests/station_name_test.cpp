@@ -1,0 +1,305 @@
+// Station directory lookup: the line helpers, the column and skip rules on a
+// fixture directory (through both ways of reading: the first lookup streams
+// the file, repeated lookups use the kept copy), the shipped directory, and
+// the missing-file error.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "station_name.hpp"
+
+namespace {
+
+// Runs a test inside another working directory and comes back afterwards.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir) {
+        char here[PATH_MAX];
+        EXPECT_NE(getcwd(here, sizeof here), nullptr);
+        previous_ = here;
+        EXPECT_EQ(chdir(dir.c_str()), 0) << dir;
+        forget_station_directory();
+    }
+    ~InDirectory() {
+        EXPECT_EQ(chdir(previous_.c_str()), 0);
+        forget_station_directory();
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// A fresh empty directory under the system's temporary directory.
+class TempDirectory {
+public:
+    TempDirectory() {
+        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                              "/ephemix-stations-XXXXXX";
+        path_ = mkdtemp(pattern.data()) ? pattern : "";
+        EXPECT_FALSE(path_.empty());
+    }
+    ~TempDirectory() {
+        std::remove((path_ + "/stations.txt").c_str());
+        rmdir(path_.c_str());
+    }
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    void write_directory(const std::string& content) const {
+        std::ofstream out(path_ + "/stations.txt", std::ios::binary | std::ios::trunc);
+        out << content;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A directory line in the fixed columns: region, name, identifier, then the
+// fields from column 40.
+std::string line(const char* region, const char* name, const char* id, const std::string& fields) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%-2s %-16s %-4s%15s", region, name, id, "");
+    return head + fields;
+}
+
+struct Station {
+    std::string region, name, id, latitude, longitude;
+    int elevation;
+};
+
+bool operator==(const Station& a, const Station& b) {
+    return a.region == b.region && a.name == b.name && a.id == b.id &&
+           a.latitude == b.latitude && a.longitude == b.longitude && a.elevation == b.elevation;
+}
+
+std::ostream& operator<<(std::ostream& os, const Station& s) {
+    return os << '{' << s.region << '|' << s.name << '|' << s.id << '|' << s.latitude << '|'
+              << s.longitude << '|' << s.elevation << '}';
+}
+
+std::optional<Station> lookup(const char* id) {
+    const StationRecord* r = lookup_station_name(id);
+    if (r == nullptr) return std::nullopt;
+    return Station{r->region, r->name, r->id, r->latitude, r->longitude, r->elevation};
+}
+
+struct LookupCase {
+    const char* id;
+    std::optional<Station> want;
+};
+
+// Checks each case on a fresh first lookup (streamed) and then twice more
+// (the second lookup keeps the file, the third uses the kept copy).
+void check_lookups(const LookupCase* cases, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const LookupCase& c = cases[i];
+        SCOPED_TRACE(std::string("id ") + c.id);
+        forget_station_directory();
+        EXPECT_EQ(lookup(c.id), c.want) << "first lookup";
+        EXPECT_EQ(lookup(c.id), c.want) << "lookup that keeps the file";
+        EXPECT_EQ(lookup(c.id), c.want) << "lookup in the kept file";
+    }
+}
+
+}  // namespace
+
+TEST(StationHelpers, NextFieldSkipsOneFieldAndItsSeparators) {
+    struct Case { const char* text; std::size_t want; };
+    const Case cases[] = {
+        {"39 51N 104", 3},    {"39   51N", 5},      {"39\t \t51N", 5},
+        {"51N", 3},           {"", 0},              {"  39", 2},
+        {"\t39", 1},          {"39\n51N", 6},       {"39 ", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(next_field(c.text), c.text + c.want);
+        EXPECT_EQ(next_field(std::string_view(c.text)).size(), std::strlen(c.text) - c.want);
+    }
+}
+
+TEST(StationHelpers, StripNewlinesAndTrailingSpaces) {
+    struct Case { const char* text; const char* no_newlines; const char* no_spaces; };
+    const Case cases[] = {
+        {"KPIT\n", "KPIT", "KPIT\n"},       {"KPIT\r\n", "KPIT", "KPIT\r\n"},
+        {"KPIT\n\r\n\r", "KPIT", "KPIT\n\r\n\r"}, {"a b  ", "a b  ", "a b"},
+        {"a\t ", "a\t ", "a\t"},             {"a \t", "a \t", "a \t"},
+        {"\r\n", "", "\r\n"},               {"   ", "   ", ""},
+        {"", "", ""},                       {"a\nb", "a\nb", "a\nb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        std::string text = c.text;
+        strip_newlines(text.data());
+        EXPECT_STREQ(text.c_str(), c.no_newlines);
+        text = c.text;
+        strip_trailing_spaces(text.data());
+        EXPECT_STREQ(text.c_str(), c.no_spaces);
+    }
+}
+
+// tests/fixtures/stations/stations.txt, one case per line.
+TEST(StationLookup, ColumnAndSkipRules) {
+    const LookupCase cases[] = {
+        // The "!" line and the 43-character line before it also hold KPIT;
+        // the CRLF line is the first station line with KPIT.
+        {"KPIT", Station{"PA", "Pittsburgh Intl", "KPIT", "40.29N", "80.14W", 367}},
+        // The caller's letter case is kept; only four characters are stored.
+        {"kPiT", Station{"PA", "Pittsburgh Intl", "kPiT", "40.29N", "80.14W", 367}},
+        {"KPITX", Station{"PA", "Pittsburgh Intl", "KPIT", "40.29N", "80.14W", 367}},
+        {"KPI", std::nullopt},
+        {"", std::nullopt},
+        // Identifier written in lower case in the file.
+        {"KDEN", Station{"CO", "Lower Case Id", "KDEN", "39.51N", "104.40W", 1655}},
+        // Two lines with one identifier: the first wins.
+        {"KDUP", Station{"XX", "First Of Two", "KDUP", "11.11N", "11.11E", 11}},
+        // Skipped: comment, heading lines (any case), 43-character line.
+        {"KCOM", std::nullopt},
+        {"ICAO", std::nullopt},
+        {"HEAD", std::nullopt},
+        {"KSHT", std::nullopt},
+        {"ZZZZ", std::nullopt},
+        // 44 characters is a station line (no longitude or elevation here).
+        {"K044", Station{"XX", "Exactly 44", "K044", "1.02N", "", 0}},
+        // Only the first space becomes "."; the others stay.
+        {"KSPC", Station{"XX", "Many Spaces", "KSPC", "39.  51N", "104. 52W", 10}},
+        // Tabs separate fields and stay inside the position texts.
+        {"KTAB", Station{"XX", "Tab Separated", "KTAB", "39\t51N", "104\t52W", -12}},
+        {"EHAM", Station{"NL", "Below Sea", "EHAM", "52.18N", "4.46E", -3}},
+        // Longer than the fields (9 and 12 characters): cut.
+        {"KOVR", Station{"XX", "Overlong Fields", "KOVR", "40.29.123", "080.14.12345", 5}},
+        // A line of 300 characters is one line: the elevation far to the
+        // right is read, and its text after column 259 is no line of its own.
+        {"KLNG", Station{"XX", "Long Fields", "KLNG", "45.30N", "120.15W", 300}},
+        {"KLCM", Station{"XX", "Long Comment", "KLCM", "12.34S", "56.07E", 89}},
+        {"KFAK", std::nullopt},
+        // A line that ends after the latitude or the longitude keeps the
+        // hemisphere letter.
+        {"KNOL", Station{"XX", "No Longitude", "KNOL", "45.30N", "", 0}},
+        {"KNOE", Station{"XX", "No Elevation", "KNOE", "45.30N", "120.15W", 0}},
+        {"KN16", Station{"XX", "Name Exactly 16c", "KN16", "1.00N", "2.00E", 3}},
+    };
+    InDirectory in(EPHEMIX_TEST_FIXTURE_DIR "/stations");
+    check_lookups(cases, std::size(cases));
+}
+
+TEST(StationLookup, NulEndsALineAndTheLastLineNeedsNoLineFeed) {
+    TempDirectory dir;
+    dir.write_directory(line("XX", "Cut By Nul", "KNUL", "10 00N 20 00E") + '\0' + " 40\n" +
+                        line("XX", "Nul Too Early", "KNUE", "1") + '\0' + "0 00N 20 00E 30\n" +
+                        line("XX", "Last Line", "KEND", "50 00S 60 00W 70"));
+    const LookupCase cases[] = {
+        {"KNUL", Station{"XX", "Cut By Nul", "KNUL", "10.00N", "20.00E", 0}},
+        {"KNUE", std::nullopt},
+        {"KEND", Station{"XX", "Last Line", "KEND", "50.00S", "60.00W", 70}},
+    };
+    InDirectory in(dir.path());
+    check_lookups(cases, std::size(cases));
+}
+
+// Lines longer than the streaming buffer, far into the file.
+TEST(StationLookup, VeryLongLinesFarIntoTheFile) {
+    TempDirectory dir;
+    std::string content;
+    for (int i = 0; i < 2000; ++i) content += "! filler " + std::string(90, 'f') + "\n";
+    content += line("XX", "Huge Line", "KHUG", "10 00N 20 00E 30 " + std::string(200000, 'x')) + "\n";
+    content += line("XX", "Huge Fields", "KHGF",
+                    "11 00N" + std::string(150000, ' ') + "21 00E" + std::string(150000, ' ') + "-31") +
+               "\n";
+    content += line("XX", "After Them", "KAFT", "12 00N 22 00E 32") + "\n";
+    dir.write_directory(content);
+    const LookupCase cases[] = {
+        {"KHUG", Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30}},
+        {"KHGF", Station{"XX", "Huge Fields", "KHGF", "11.00N", "21.00E", -31}},
+        {"KAFT", Station{"XX", "After Them", "KAFT", "12.00N", "22.00E", 32}},
+        {"ZZZZ", std::nullopt},
+    };
+    InDirectory in(dir.path());
+    check_lookups(cases, std::size(cases));
+}
+
+TEST(StationLookup, ElevationReadLikeAWholeNumber) {
+    TempDirectory dir;
+    dir.write_directory(line("XX", "Plus Sign", "KPLS", "10 00N 20 00E +12m\n") +
+                        line("XX", "Not A Number", "KNAN", "10 00N 20 00E abc\n") +
+                        line("XX", "Far Too High", "KBIG", "10 00N 20 00E 99999999999\n") +
+                        line("XX", "Far Too Low", "KLOW", "10 00N 20 00E -99999999999\n"));
+    const LookupCase cases[] = {
+        {"KPLS", Station{"XX", "Plus Sign", "KPLS", "10.00N", "20.00E", 12}},
+        {"KNAN", Station{"XX", "Not A Number", "KNAN", "10.00N", "20.00E", 0}},
+        {"KBIG", Station{"XX", "Far Too High", "KBIG", "10.00N", "20.00E", INT_MAX}},
+        {"KLOW", Station{"XX", "Far Too Low", "KLOW", "10.00N", "20.00E", INT_MIN}},
+    };
+    InDirectory in(dir.path());
+    check_lookups(cases, std::size(cases));
+}
+
+TEST(StationLookup, LookupsInTurnOverwriteTheOneRecord) {
+    InDirectory in(EPHEMIX_TEST_FIXTURE_DIR "/stations");
+    const StationRecord* first = lookup_station_name("KOVR");
+    ASSERT_NE(first, nullptr);
+    const StationRecord* second = lookup_station_name("EHAM");
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(second->name, "Below Sea");
+    EXPECT_STREQ(second->latitude, "52.18N");
+    EXPECT_STREQ(second->longitude, "4.46E");
+    // A lookup without a match leaves the record as it was.
+    EXPECT_EQ(lookup_station_name("ZZZZ"), nullptr);
+    EXPECT_STREQ(second->name, "Below Sea");
+}
+
+TEST(StationLookup, MissingFileWritesTheSystemErrorOnEveryLookup) {
+    TempDirectory dir;
+    InDirectory in(dir.path());
+    const std::string message = std::string("stations.txt: ") + std::strerror(ENOENT) + "\n";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lookup_station_name("KPIT"), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+    }
+    // Nothing is kept from the failures: a file that appears is read.
+    dir.write_directory(line("PA", "Pittsburgh Intl", "KPIT", "40 29N 80 14W 367\n"));
+    EXPECT_EQ(lookup("KPIT"), (Station{"PA", "Pittsburgh Intl", "KPIT", "40.29N", "80.14W", 367}));
+}
+
+TEST(StationLookup, FileWithoutStationLines) {
+    TempDirectory dir;
+    dir.write_directory("! only a comment\n" + line("CD", " STATION", "ICAO", "LAT LON ELEV\n") + "\n");
+    const LookupCase cases[] = {{"ICAO", std::nullopt}, {"KPIT", std::nullopt}};
+    InDirectory in(dir.path());
+    check_lookups(cases, std::size(cases));
+    dir.write_directory("");
+    check_lookups(cases, std::size(cases));
+}
+
+// The directory that ships with the program (data/stations.txt).
+TEST(StationLookup, ShippedDirectory) {
+    const LookupCase cases[] = {
+        {"KPIT", Station{"PA", "Pittsburgh Inter", "KPIT", "40.29N", "80.14W", 367}},
+        {"KLVK", Station{"CA", "Livermore Munici", "KLVK", "37.42N", "121.49W", 122}},
+        // Position from OurAirports (airportsdata holds 50.5405, 4.2904).
+        {"EBBR", Station{"BE", "Brussels Airport", "EBBR", "50.54N", "4.29E", 56}},
+        // Southern and western hemispheres, an accented name spelled in ASCII.
+        {"SCEL", Station{"CL", "Comodoro Arturo", "SCEL", "33.24S", "70.47W", 474}},
+        {"ENBO", Station{"NO", "Bodo Airport", "ENBO", "67.16N", "14.22E", 13}},
+        {"TJSJ", Station{"PR", "Luis Munoz Marin", "TJSJ", "18.26N", "66.00W", 3}},
+        // Only in OurAirports.
+        {"KPBI", Station{"FL", "Palm Beach Inter", "KPBI", "26.41N", "80.06W", 6}},
+        {"AA00", Station{"AK", "Shump Airport", "AA00", "62.31N", "149.56W", 509}},
+        {"ZZZZ", std::nullopt},
+    };
+    InDirectory in(EPHEMIX_TEST_DATA_DIR);
+    check_lookups(cases, std::size(cases));
+}
