@@ -1,7 +1,9 @@
 #include "dcdmetar.hpp"
 
+void InitDcdMETAR(DecodedReport& record) { record = DecodedReport{}; }
+
 int DcdMETAR(const char* text, DecodedReport& record) {
     if (text == nullptr) return 8;
-    record = DecodedReport{};
+    InitDcdMETAR(record);
     return 0;
 }
