@@ -44,17 +44,6 @@ std::size_t spec_length(const char* p, int& precision, char& conversion) {
     return 0;
 }
 
-bool in_fast_subset(const char* format) {
-    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p, '%')) {
-        int precision = 0;
-        char conversion = 0;
-        const std::size_t n = spec_length(p, precision, conversion);
-        if (n == 0) return false;
-        p += n;
-    }
-    return true;
-}
-
 void append_int(std::string& out, int value, int precision) {
     // printf: at least `precision` digits (default 1); "%.0d" of 0 is empty.
     const long long v = value;
@@ -96,11 +85,9 @@ void appendf(std::string& out, const char* format, ...) {
 void append_format(std::string& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (!in_fast_subset(format)) {
-        vappendf(out, format, args);
-        va_end(args);
-        return;
-    }
+    va_list again;
+    va_copy(again, args);
+    const std::size_t start = out.size();
     const char* p = format;
     while (*p != '\0') {
         const char* pct = std::strchr(p, '%');
@@ -112,6 +99,12 @@ void append_format(std::string& out, const char* format, ...) {
         int precision = 0;
         char conversion = 0;
         const std::size_t n = spec_length(pct, precision, conversion);
+        if (n == 0) {
+            // Outside the subset: start again with the C library.
+            out.resize(start);
+            vappendf(out, format, again);
+            break;
+        }
         switch (conversion) {
             case 'd': append_int(out, va_arg(args, int), precision); break;
             case 'c': out.push_back(static_cast<char>(va_arg(args, int))); break;
@@ -126,6 +119,7 @@ void append_format(std::string& out, const char* format, ...) {
         }
         p = pct + n;
     }
+    va_end(again);
     va_end(args);
 }
 

@@ -55,7 +55,11 @@ SplitResult split_tokens(const char* text, const char* delimiters) {
     // A text of len characters holds at most (len + 1) / 2 tokens, and their
     // copies with terminators take at most len + 1 bytes.
     if (!reserve_tokens(len + 1, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
-    auto is_delim = [&](char c) { return delims.find(c) != std::string_view::npos; };
+    // The decoder splits at a single space; test that one character directly.
+    const char only = delims.size() == 1 ? delims[0] : '\0';
+    auto is_delim = [&](char c) {
+        return only != '\0' ? c == only : delims.find(c) != std::string_view::npos;
+    };
     std::size_t count = 0;
     char* out = g_tokens.chars;
     std::size_t i = 0;
@@ -398,10 +402,17 @@ constexpr int MAX_PRESENT_WX = 10;
 constexpr int MAX_CLOUD_LAYERS = 6;
 constexpr int MAX_RVR = 12;
 
+// The first symbol of WxSymbols that is a prefix of text, or null.  Every
+// symbol has at least two characters, so the first two are compared before
+// the rest (a text that ends early differs at its NUL).
 const char* wx_symbol_at(const char* text) {
+    if (text[0] == '\0') return nullptr;
     for (const char* const* s = WxSymbols; *s != nullptr; ++s) {
-        const std::size_t n = std::strlen(*s);
-        if (std::strncmp(text, *s, n) == 0) return *s;
+        const char* sym = *s;
+        if (sym[0] != text[0] || sym[1] != text[1]) continue;
+        std::size_t i = 2;
+        while (sym[i] != '\0' && sym[i] == text[i]) ++i;
+        if (sym[i] == '\0') return sym;
     }
     return nullptr;
 }
