@@ -698,6 +698,8 @@ int DcdMETAR(const char* text, DecodedReport& record) {
     if (text == nullptr) return 8;
     InitDcdMETAR(record);
     const SplitResult split = split_tokens(text, " ");
+    // No storage for the working copy or the token list: the same answer as
+    // for a missing text, after the reset.
     if (split == SplitResult::NoMemory) return 8;
     // A text without any token: nothing to decode, the record stays at its
     // defaults.

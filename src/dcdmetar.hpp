@@ -284,6 +284,8 @@ bool isRVR(const char* token, DecodedReport& record, int& index, int entry);
 // for every entry stored (at most 10 in all).
 bool isPresentWX(const char* token, DecodedReport& record, int& index, int& count);
 // Body form: one or two partial-obscuration amount codes ("FEW///"...).
+// The remarks decoder's form of isPartObscur is an overload with another
+// parameter list (it also takes the entry to complete).
 bool isPartObscur(char** position, DecodedReport& record, int& index);
 bool isSkyCond(char** position, DecodedReport& record, int& index);
 bool isTempGroup(const char* token, DecodedReport& record, int& index);
