@@ -1,16 +1,17 @@
 #include "common.hpp"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
-void appendf(std::string& out, const char* format, ...) {
+namespace {
+
+void vappendf(std::string& out, const char* format, va_list args) {
     char small[256];
-    va_list args;
-    va_start(args, format);
     va_list again;
     va_copy(again, args);
     const int n = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     if (n < 0) {
         va_end(again);
         return;
@@ -25,3 +26,108 @@ void appendf(std::string& out, const char* format, ...) {
     }
     va_end(again);
 }
+
+// One conversion of the fast subset: "%" [ "." digits ] one of d s c f, or
+// "%%".  Returns the length of the specification, 0 when it is outside the
+// subset.
+std::size_t spec_length(const char* p, int& precision, char& conversion) {
+    std::size_t i = 1;
+    precision = -1;
+    if (p[i] == '.') {
+        ++i;
+        precision = 0;
+        while (p[i] >= '0' && p[i] <= '9' && precision < 1000) precision = precision * 10 + (p[i++] - '0');
+    }
+    conversion = p[i];
+    if (conversion == 'd' || conversion == 's' || conversion == 'c' || conversion == 'f') return i + 1;
+    if (conversion == '%' && i == 1) return 2;
+    return 0;
+}
+
+void append_int(std::string& out, int value, int precision) {
+    // printf: at least `precision` digits (default 1); "%.0d" of 0 is empty.
+    const long long v = value;
+    const unsigned long long magnitude = v < 0 ? static_cast<unsigned long long>(-v)
+                                               : static_cast<unsigned long long>(v);
+    char digits[24];
+    std::size_t n = 0;
+    if (!(magnitude == 0 && precision == 0)) {
+        n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    }
+    if (value < 0) out.push_back('-');
+    if (precision > 0 && static_cast<std::size_t>(precision) > n) {
+        out.append(static_cast<std::size_t>(precision) - n, '0');
+    }
+    out.append(digits, n);
+}
+
+void append_fixed(std::string& out, double value, int precision) {
+    // std::to_chars in fixed notation with a precision gives exactly what
+    // printf("%.*f") gives (correctly rounded from the binary value).
+    char text[512];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    if (r.ec == std::errc()) {
+        out.append(text, static_cast<std::size_t>(r.ptr - text));
+    } else {
+        appendf(out, "%.*f", precision, value);
+    }
+}
+
+}  // namespace
+
+void appendf(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vappendf(out, format, args);
+    va_end(args);
+}
+
+void append_format(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const std::size_t start = out.size();
+    const char* p = format;
+    while (*p != '\0') {
+        const char* pct = std::strchr(p, '%');
+        if (pct == nullptr) {
+            out.append(p);
+            break;
+        }
+        out.append(p, static_cast<std::size_t>(pct - p));
+        int precision = 0;
+        char conversion = 0;
+        const std::size_t n = spec_length(pct, precision, conversion);
+        if (n == 0) {
+            // Outside the subset: start again with the C library.
+            out.resize(start);
+            vappendf(out, format, again);
+            break;
+        }
+        switch (conversion) {
+            case 'd': append_int(out, va_arg(args, int), precision); break;
+            case 'c': out.push_back(static_cast<char>(va_arg(args, int))); break;
+            case 'f': append_fixed(out, va_arg(args, double), precision < 0 ? 6 : precision); break;
+            case 's': {
+                const char* s = va_arg(args, const char*);
+                if (s == nullptr) s = "(null)";
+                out.append(s, precision < 0 ? std::strlen(s) : strnlen(s, static_cast<std::size_t>(precision)));
+                break;
+            }
+            default: out.push_back('%'); break;
+        }
+        p = pct + n;
+    }
+    va_end(again);
+    va_end(args);
+}
+
+// ---- Unit conversions -----------------------------------------------------------
+
+float c2f(float celsius) { return static_cast<float>(celsius * 9.0 / 5.0 + 32.0); }
+float m2mi(float metres) { return static_cast<float>(metres * 0.00062137119); }
+float ft2m(float feet) { return static_cast<float>(feet * METRES_PER_FOOT); }
+float km2mi(float kilometres) { return static_cast<float>(kilometres * 0.62137119); }
+float kt2mi(float knots) { return static_cast<float>(knots * 1.1507794); }
+float hpa2in(float hpa) { return static_cast<float>(hpa * 0.02953); }

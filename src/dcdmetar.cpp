@@ -1,7 +1,742 @@
 #include "dcdmetar.hpp"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "antoi.hpp"
+#include "charcmp.hpp"
+#include "dcdmtrmk.hpp"
+#include "stspack2.hpp"
+
+void InitDcdMETAR(DecodedReport& record) { record = DecodedReport{}; }
+
+// ---- Tokenizer -----------------------------------------------------------------
+
+namespace {
+
+// The process-wide token list.  All token copies of one report live one after
+// another, each NUL-terminated, in `chars`; `list` points at them and ends
+// with a null entry.  Both buffers grow as needed and are kept from one report
+// to the next, so a steady run of decodes allocates nothing.
+struct TokenStore {
+    char* chars = nullptr;
+    std::size_t chars_cap = 0;
+    char** list = nullptr;
+    std::size_t list_cap = 0;
+};
+TokenStore g_tokens;
+
+// Makes room for `n` bytes of token copies and `entries` list entries.
+bool reserve_tokens(std::size_t n, std::size_t entries) {
+    if (n > g_tokens.chars_cap) {
+        void* p = std::realloc(g_tokens.chars, n);
+        if (p == nullptr) return false;
+        g_tokens.chars = static_cast<char*>(p);
+        g_tokens.chars_cap = n;
+    }
+    if (entries > g_tokens.list_cap) {
+        void* p = std::realloc(static_cast<void*>(g_tokens.list), entries * sizeof(char*));
+        if (p == nullptr) return false;
+        g_tokens.list = static_cast<char**>(p);
+        g_tokens.list_cap = entries;
+    }
+    return true;
+}
+
+enum class SplitResult { Tokens, NoToken, NoMemory };
+
+SplitResult split_tokens(const char* text, const char* delimiters) {
+    const std::string_view delims = (delimiters != nullptr) ? delimiters : "";
+    const std::size_t len = std::strlen(text);
+    // A text of len characters holds at most (len + 1) / 2 tokens, and their
+    // copies with terminators take at most len + 1 bytes.
+    if (!reserve_tokens(len + 1, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
+    // The decoder splits at a single space; test that one character directly.
+    const char only = delims.size() == 1 ? delims[0] : '\0';
+    auto is_delim = [&](char c) {
+        return only != '\0' ? c == only : delims.find(c) != std::string_view::npos;
+    };
+    std::size_t count = 0;
+    char* out = g_tokens.chars;
+    std::size_t i = 0;
+    while (i < len) {
+        while (i < len && is_delim(text[i])) ++i;
+        if (i == len) break;
+        g_tokens.list[count++] = out;
+        while (i < len && !is_delim(text[i])) *out++ = text[i++];
+        *out++ = '\0';
+    }
+    g_tokens.list[count] = nullptr;
+    return count == 0 ? SplitResult::NoToken : SplitResult::Tokens;
+}
+
+}  // namespace
+
+char** SaveTokenString(const char* text, const char* delimiters) {
+    if (text == nullptr) return nullptr;
+    return split_tokens(text, delimiters) == SplitResult::Tokens ? g_tokens.list : nullptr;
+}
+
+void freeTokens(char** list) {
+    if (list != nullptr) list[0] = nullptr;
+}
+
+// ---- Small token helpers -----------------------------------------------------------
+
+namespace {
+
+bool equals(const char* token, const char* word) {
+    return token != nullptr && std::strcmp(token, word) == 0;
+}
+
+// Index of the first occurrence of needle in token, or -1.
+int find(const char* token, const char* needle) {
+    const char* p = std::strstr(token, needle);
+    return p == nullptr ? -1 : static_cast<int>(p - token);
+}
+int find(const char* token, char c) {
+    const char* p = std::strchr(token, c);
+    return p == nullptr ? -1 : static_cast<int>(p - token);
+}
+
+int length(const char* token) { return static_cast<int>(std::strlen(token)); }
+
+// All of token[from, from + n) are digits and there is at least one; false
+// when the token ends before from + n (nothing past its end is read).
+bool digits(const char* token, int from, int n) {
+    if (n < 1 || from < 0) return false;
+    for (int i = 0; i < from + n; ++i) {
+        if (token[i] == '\0') return false;
+        if (i >= from && !ascii_isdigit(static_cast<unsigned char>(token[i]))) return false;
+    }
+    return true;
+}
+
+// The eight compass points, compared whole.
+bool is_compass_point(const char* text) {
+    static const char* const POINTS[] = {"NE", "NW", "SE", "SW", "N", "S", "E", "W"};
+    for (const char* p : POINTS) {
+        if (std::strcmp(text, p) == 0) return true;
+    }
+    return false;
+}
+
+// One-word indicators: exactly `word` sets `flag` and consumes the token.
+bool single_word(const char* token, const char* word, Flag& flag, int& index) {
+    if (!equals(token, word)) return false;
+    flag = 1;
+    ++index;
+    return true;
+}
+
+}  // namespace
+
+// ---- Report type, station, time and indicators -------------------------------------------
+
+// isCodeName: exactly "METAR" or "SPECI".
+bool isCodeName(const char* token, DecodedReport& record, int& index) {
+    if (!equals(token, "METAR") && !equals(token, "SPECI")) return false;
+    set_text(record.report_code_name, token);
+    ++index;
+    return true;
+}
+
+// isStnId: exactly four characters, a letter and three letters or digits.
+bool isStnId(const char* token, DecodedReport& record, int& index) {
+    if (token == nullptr || length(token) != 4) return false;
+    if (!nisalpha(token, 1) || !nisalnum(token + 1, 3)) return false;
+    set_text(record.station_id, token);
+    ++index;
+    return true;
+}
+
+bool isNIL(const char* token, DecodedReport& record, int& index) {
+    return single_word(token, "NIL", record.nil_report, index);
+}
+bool isAUTO(const char* token, DecodedReport& record, int& index) {
+    return single_word(token, "AUTO", record.auto_report, index);
+}
+bool isCOR(const char* token, DecodedReport& record, int& index) {
+    return single_word(token, "COR", record.corrected_report, index);
+}
+bool isCAVOK(const char* token, DecodedReport& record, int& index) {
+    return single_word(token, "CAVOK", record.cavok, index);
+}
+
+// isTimeUTC: hhmm | hhmmZ | ddhhmm | ddhhmmZ.  No range check.
+bool isTimeUTC(const char* token, DecodedReport& record, int& index) {
+    if (token == nullptr) return false;
+    const int len = length(token);
+    const bool zulu = (len == 5 || len == 7);
+    const int ndigits = zulu ? len - 1 : len;
+    if (ndigits != 4 && ndigits != 6) return false;
+    if (!digits(token, 0, ndigits)) return false;
+    if (zulu && token[len - 1] != 'Z') return false;
+    const char* hhmm = token + (ndigits - 4);
+    if (ndigits == 6) record.ob_date = antoi(token, 2);
+    record.ob_hour = antoi(hhmm, 2);
+    record.ob_minute = antoi(hhmm + 2, 2);
+    ++index;
+    return true;
+}
+
+// ---- Wind -----------------------------------------------------------------------
+
+namespace {
+
+// Variable-direction wind shapes, first match wins (0-based positions).
+struct VrbWindShape {
+    const char* pattern;
+    int speed_at, speed_len, gust_at, gust_len;
+};
+const VrbWindShape VRB_WIND_SHAPES[] = {
+    {"'V''R''B'dd'K''T'", 3, 2, 0, 0},
+    {"'V''R''B'ddd'K''T'", 3, 3, 0, 0},
+    {"'V''R''B'ddd'G'ddd'K''T'", 3, 3, 7, 3},
+    {"'V''R''B'dd'G'dd'K''T'", 3, 2, 6, 2},
+    {"'V''R''B'dd'G'ddd'K''T'", 3, 2, 6, 3},
+};
+
+}  // namespace
+
+// isWindData: dddff(f)KT, dddff(f)Gff(f)KT, or VRB with speed and gust.  Knots
+// only; no range check.
+bool isWindData(const char* token, DecodedReport& record, int& index) {
+    if (token == nullptr || length(token) < 7) return false;
+    const int kt = find(token, "KT");
+    if (kt < 0) return false;
+    for (const VrbWindShape& s : VRB_WIND_SHAPES) {
+        if (charcmp(token, s.pattern) == 0) continue;
+        record.wind_dir_var = 1;
+        record.wind_speed = antoi(token + s.speed_at, s.speed_len);
+        if (s.gust_len > 0) record.wind_gust = antoi(token + s.gust_at, s.gust_len);
+        ++index;
+        return true;
+    }
+    const int g = find(token, 'G');
+    if (g >= 0) {
+        // Every character before the "G" a digit (5 or 6 of them), 2 or 3
+        // digits between the "G" and the "KT".  A "KT" before the "G" fails
+        // the first test.
+        const int gust_len = kt - g - 1;
+        if ((g != 5 && g != 6) || !digits(token, 0, g)) return false;
+        if ((gust_len != 2 && gust_len != 3) || !digits(token, g + 1, gust_len)) return false;
+        record.wind_dir = antoi(token, 3);
+        record.wind_speed = antoi(token + 3, g - 3);
+        record.wind_gust = antoi(token + g + 1, gust_len);
+        ++index;
+        return true;
+    }
+    if ((kt != 5 && kt != 6) || !digits(token, 0, kt)) return false;
+    record.wind_dir = antoi(token, 3);
+    record.wind_speed = antoi(token + 3, kt - 3);
+    ++index;
+    return true;
+}
+
+// isMinMaxWinDir: dddVddd.  The digit tests stop at the end of the token, so
+// an empty part before the "V" (minimum 0) and a shorter part after it pass.
+bool isMinMaxWinDir(const char* token, DecodedReport& record, int& index) {
+    if (token == nullptr) return false;
+    const int v = find(token, 'V');
+    if (v < 0) return false;
+    if (!nisdigit(token, v) || !nisdigit(token + v + 1, 3)) return false;
+    // The part before the "V" is read to at most 49 characters.
+    record.min_wind_dir = antoi(token, v < 49 ? v : 49);
+    record.max_wind_dir = antoi(token + v + 1);
+    ++index;
+    return true;
+}
+
+// ---- Visibility and runway visual range ------------------------------------------------
+
+float prevailVSBY(const char* text) {
+    if (text == nullptr) return 0.0f;
+    int unit = find(text, "SM");
+    if (unit < 0) unit = find(text, "KM");
+    if (unit < 0) return 0.0f;
+    const int slash = find(text, '/');
+    if (slash < 0) return static_cast<float>(antoi(text, unit));
+    // Numerator and denominator are read whole, whatever their length.  A
+    // "/" after the unit mark leaves an empty denominator.
+    const int numerator = antoi(text, slash);
+    const int denominator = antoi(text + slash + 1, unit - slash - 1);
+    if (denominator == 0) return UNSET_FLOAT;  // 1/0, 0/0: no value
+    return static_cast<float>(numerator) / static_cast<float>(denominator);
+}
+
+namespace {
+
+// "n/dSM" with at least one digit on each side of the "/" and a valid
+// (non-zero) denominator; value in miles.
+bool statute_fraction(const char* token, float& value) {
+    const int slash = find(token, '/');
+    const int sm = find(token, "SM");
+    if (slash < 0 || sm < 0) return false;
+    if (!digits(token, 0, slash) || !digits(token, slash + 1, sm - slash - 1)) return false;
+    value = prevailVSBY(token);
+    return value != UNSET_FLOAT;
+}
+
+// Metric visibility reporting scale, metres: 50-500 by 50, 500-3000 by 100,
+// 3000-9999 by 500, and 9999 itself.
+bool on_metric_scale(int v) {
+    return (v >= 50 && v <= 500 && v % 50 == 0) || (v >= 500 && v <= 3000 && v % 100 == 0) ||
+           (v >= 3000 && v <= 9999 && v % 500 == 0) || v == 9999;
+}
+
+}  // namespace
+
+// isVisibility: "M1/4SM", "nKM", "n/dSM", "nSM", "n" "n/dSM", or four digits
+// of metres with an optional compass point.
+bool isVisibility(char** position, DecodedReport& record, int& index) {
+    if (position == nullptr || position[0] == nullptr) return false;
+    const char* t = position[0];
+    if (equals(t, "M1/4SM") || equals(t, "<1/4SM")) {
+        record.prevail_vsby_sm = 0.0f;
+        ++index;
+        return true;
+    }
+    if (const int km = find(t, "KM"); km >= 0) {
+        if (!digits(t, 0, km)) return false;
+        const float value = prevailVSBY(t);
+        if (value == UNSET_FLOAT) return false;
+        record.prevail_vsby_km = value;
+        ++index;
+        return true;
+    }
+    const bool has_slash = find(t, '/') >= 0;
+    if (const int sm = find(t, "SM"); sm >= 0) {
+        float value = 0.0f;
+        if (has_slash) {
+            if (!statute_fraction(t, value)) return false;
+        } else {
+            if (!digits(t, 0, sm)) return false;
+            value = prevailVSBY(t);
+        }
+        record.prevail_vsby_sm = value;
+        ++index;
+        return true;
+    }
+    const int len = length(t);
+    if (len <= 3 && digits(t, 0, len)) {
+        // Whole miles, the fraction follows in the next token.
+        const char* next = position[1];
+        float fraction = 0.0f;
+        if (next == nullptr || !statute_fraction(next, fraction)) return false;
+        record.prevail_vsby_sm = fraction + static_cast<float>(antoi(t));
+        index += 2;
+        return true;
+    }
+    if (len >= 4 && digits(t, 0, 4)) {
+        // The direction is stored before the value is tested.
+        if (is_compass_point(t + 4)) set_text(record.vsby_direction, t + 4);
+        const int v = antoi(t);
+        if (!on_metric_scale(v)) return false;
+        record.prevail_vsby_m = static_cast<float>(v);
+        ++index;
+        return true;
+    }
+    return false;
+}
+
+// isRVR: Rnn[x]/[M|P]vvvv[V[M|P]vvvv]FT into rvr[entry].  Metres are not
+// decoded.
+bool isRVR(const char* token, DecodedReport& record, int& index, int entry) {
+    if (token == nullptr || entry < 0 || entry >= 12) return false;
+    const int len = length(token);
+    const int slash = find(token, '/');
+    if (token[0] != 'R' || len < 7 || slash < 0) return false;
+    if (!ascii_isdigit(static_cast<unsigned char>(token[1])) ||
+        !ascii_isdigit(static_cast<unsigned char>(token[2])))
+        return false;
+    if (!nisalpha(token + 3, slash - 3)) return false;
+    if (std::strcmp(token + len - 2, "FT") != 0) return false;
+
+    RvrGroup& rvr = record.rvr[entry];
+    const char* value = token + slash + 1;
+    const int ft = len - 2;  // index of the final "FT"
+    if (std::strchr(value, 'P') != nullptr) rvr.above_max = 1;
+    if (std::strchr(value, 'M') != nullptr) rvr.below_min = 1;
+    // Designators longer than the field are cut to its capacity.
+    set_text(rvr.runway_designator, std::string_view(token + 1, static_cast<std::size_t>(slash - 1)));
+    auto skip_mark = [](int at, const char* s) { return (s[at] == 'M' || s[at] == 'P') ? at + 1 : at; };
+    if (const char* vp = std::strchr(value, 'V'); vp != nullptr) {
+        const int v = static_cast<int>(vp - token);
+        rvr.vrbl_vis_range = 1;
+        const int lo = skip_mark(slash + 1, token);
+        const int hi = skip_mark(v + 1, token);
+        rvr.min_vis_range = antoi(token + lo, v - lo);
+        rvr.max_vis_range = antoi(token + hi, ft - hi);
+    } else {
+        const int from = (rvr.below_min || rvr.above_max) ? slash + 2 : slash + 1;
+        rvr.vis_range = antoi(token + from, ft - from);
+    }
+    ++index;
+    return true;
+}
+
+// ---- Present weather and sky condition ------------------------------------------------
+
+namespace {
+
+// Weather symbols; the first one that is a prefix of the text wins, so the
+// longer combinations stand before the two-letter symbols they contain.
+const char* const WxSymbols[] = {
+    "BCFG", "BLDU", "BLSA", "BLPY", "BLSN", "FZBR", "VCBR", "TSGR", "VCTS", "DRDU",
+    "DRSA", "DRSN", "FZFG", "FZDZ", "FZRA", "PRFG", "MIFG", "SHRA", "SHSN", "SHPE",
+    "SHPL", "SHGS", "SHGR", "VCFG", "VCFC", "VCSS", "VCDS", "TSRA", "TSPE", "TSPL",
+    "TSSN", "VCSH", "VCPO", "VCBLDU", "VCBLSA", "VCBLSN", "BR", "DU", "DZ", "DS",
+    "FG", "FC", "FU", "GS", "GR", "HZ", "IC", "PE", "PL", "PO",
+    "RA", "SN", "SG", "SQ", "SA", "SS", "TS", "VA", "PY", nullptr,
+};
+
+// Height in feet that the coded height 999 stands for.
+constexpr int maxhgt = 30000;
+
+constexpr int MAX_PRESENT_WX = 10;
+constexpr int MAX_CLOUD_LAYERS = 6;
+constexpr int MAX_RVR = 12;
+
+// The first symbol of WxSymbols that is a prefix of text, or null.  Every
+// symbol has at least two characters, so the first two are compared before
+// the rest (a text that ends early differs at its NUL).
+const char* wx_symbol_at(const char* text) {
+    if (text[0] == '\0') return nullptr;
+    for (const char* const* s = WxSymbols; *s != nullptr; ++s) {
+        const char* sym = *s;
+        if (sym[0] != text[0] || sym[1] != text[1]) continue;
+        std::size_t i = 2;
+        while (sym[i] != '\0' && sym[i] == text[i]) ++i;
+        if (sym[i] == '\0') return sym;
+    }
+    return nullptr;
+}
+
+bool is_part_obscur_code(const char* token) {
+    static const char* const CODES[] = {"FEW///", "SCT///", "BKN///", "FEW000", "SCT000", "BKN000"};
+    if (token == nullptr) return false;
+    for (const char* c : CODES) {
+        if (std::strcmp(token, c) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// isPresentWX: one entry per weather symbol of the token, each with the "+"
+// or "-" that directly precedes it.  Entries stored before a failure stay
+// stored and counted; at most 10 are kept.
+bool isPresentWX(const char* token, DecodedReport& record, int& index, int& count) {
+    if (token == nullptr) return false;
+    const char* at = token;
+    while (count < MAX_PRESENT_WX) {
+        char sign = '\0';
+        if (*at == '+' || *at == '-') sign = *at++;
+        const char* symbol = wx_symbol_at(at);
+        if (symbol == nullptr) return false;
+        char entry[8] = {};
+        std::size_t n = 0;
+        if (sign != '\0') entry[n++] = sign;
+        std::memcpy(entry + n, symbol, std::strlen(symbol));
+        set_text(record.present_wx[count], entry);
+        ++count;
+        const std::size_t symbol_len = std::strlen(symbol);
+        if (at[symbol_len] == '\0') {
+            ++index;
+            return true;
+        }
+        at += symbol_len;
+    }
+    return false;
+}
+
+// isPartObscur (body form): one or two of FEW///, SCT///, BKN///, FEW000,
+// SCT000, BKN000.
+bool isPartObscur(char** position, DecodedReport& record, int& index) {
+    if (position == nullptr || !is_part_obscur_code(position[0])) return false;
+    set_text(record.part_obscur_amt[0], position[0]);
+    ++index;
+    if (is_part_obscur_code(position[1])) {
+        set_text(record.part_obscur_amt[1], position[1]);
+        ++index;
+    }
+    return true;
+}
+
+bool isCldLayer(const char* text) {
+    if (text == nullptr || length(text) < 6) return false;
+    const bool cover = std::strncmp(text, "OVC", 3) == 0 || std::strncmp(text, "SCT", 3) == 0 ||
+                       std::strncmp(text, "FEW", 3) == 0 || std::strncmp(text, "BKN", 3) == 0;
+    const bool synoptic = ascii_isdigit(static_cast<unsigned char>(text[0])) &&
+                          (std::strncmp(text + 1, "CU", 2) == 0 || std::strncmp(text + 1, "SC", 2) == 0);
+    return (cover || synoptic) && digits(text, 3, 3);
+}
+
+// Reads the coded height as atoi does.  A height beyond the int range has no
+// value (UNSET_INT) rather than an overflowed one.
+int CodedHgt2Meters(const char* text) {
+    const int code = antoi(text);
+    if (code == 999) return maxhgt;
+    const long long feet = static_cast<long long>(code) * 100;
+    if (feet >= UNSET_INT || feet < INT_MIN) return UNSET_INT;
+    return static_cast<int>(feet);
+}
+
+void parseCldData(const char* text, DecodedReport& record, int n) {
+    if (text == nullptr || n < 0 || n >= MAX_CLOUD_LAYERS) return;
+    CloudGroup& layer = record.cloud[n];
+    set_text(layer.cloud_type, std::string_view(text, std::min<std::size_t>(3, std::strlen(text))));
+    if (length(text) > 6) set_text(layer.other_cld_phenom, text + 6);
+    layer.cloud_hgt_ft = length(text) > 3 ? CodedHgt2Meters(text + 3) : UNSET_INT;
+}
+
+// isSkyCond: "CLR", "SKC", "VVhhh", or a run of up to six cloud layers.
+bool isSkyCond(char** position, DecodedReport& record, int& index) {
+    if (position == nullptr || position[0] == nullptr) return false;
+    const char* t = position[0];
+    if (equals(t, "CLR") || equals(t, "SKC")) {
+        set_text(record.cloud[0].cloud_type, t);
+        ++index;
+        return true;
+    }
+    if (std::strncmp(t, "VV", 2) == 0 && length(t) == 5 && digits(t, 2, 3)) {
+        record.vert_vsby = CodedHgt2Meters(t + 2);
+        set_text(record.cloud[0].cloud_type, "VV");
+        ++index;
+        return true;
+    }
+    if (!isCldLayer(t)) return false;
+    int layers = 0;
+    while (layers < MAX_CLOUD_LAYERS && isCldLayer(position[layers])) {
+        parseCldData(position[layers], record, layers);
+        ++layers;
+    }
+    index += layers;
+    return true;
+}
+
+// ---- Temperature, dew point and altimeter ---------------------------------------------------
+
+namespace {
+
+// A temperature or dew-point part: an optional "M" (minus) and digits.  A
+// part without any digit ("" or "M" alone) gives no value.
+int part_value(const char* digits_at, int n, bool minus) {
+    if (n <= 0) return UNSET_INT;
+    const int v = antoi(digits_at, n);
+    return minus ? -v : v;
+}
+
+}  // namespace
+
+// isTempGroup: TT/DD with "M" for minus, either side possibly missing
+// ("MM", letters, or nothing).  The first shape that fits decides; a token
+// that gives neither a temperature nor a dew point is not a temperature group.
+bool isTempGroup(const char* token, DecodedReport& record, int& index) {
+    if (token == nullptr) return false;
+    const int slash = find(token, '/');
+    if (slash < 0) return false;
+    const int len = length(token);
+    const char* d = token + slash + 1;
+    const int dlen = len - slash - 1;
+
+    int temperature = UNSET_INT;
+    int dewpoint = UNSET_INT;
+    const bool t_digits = nisdigit(token, slash) != 0;
+    const bool t_minus = slash >= 1 && token[0] == 'M' && nisdigit(token + 1, slash - 1) != 0;
+    const bool d_digits = dlen > 0 && nisdigit(d, -1) != 0;
+    const bool d_minus = dlen > 0 && d[0] == 'M' && nisdigit(d + 1, -1) != 0;
+
+    if (charcmp(token, "aa'/'dd")) {
+        dewpoint = antoi(d);
+    } else if (charcmp(token, "aa'/''M'dd")) {
+        dewpoint = -antoi(d + 1);
+    } else if (charcmp(token, "dd'/'aa")) {
+        temperature = antoi(token, slash);
+    } else if (charcmp(token, "'M'dd'/'aa")) {
+        temperature = -antoi(token + 1, slash - 1);
+    } else if (t_digits && d_digits) {
+        temperature = part_value(token, slash, false);
+        dewpoint = part_value(d, dlen, false);
+    } else if (t_minus && d_minus) {
+        temperature = part_value(token + 1, slash - 1, true);
+        dewpoint = part_value(d + 1, dlen - 1, true);
+    } else if (t_minus && d_digits) {
+        temperature = part_value(token + 1, slash - 1, true);
+        dewpoint = part_value(d, dlen, false);
+    } else if (t_digits && d_minus) {
+        temperature = part_value(token, slash, false);
+        dewpoint = part_value(d + 1, dlen - 1, true);
+    } else if (t_digits && len <= 3) {
+        temperature = part_value(token, slash, false);
+    } else if (t_minus && len <= 4) {
+        temperature = part_value(token + 1, slash - 1, true);
+    } else {
+        return false;
+    }
+    if (temperature == UNSET_INT && dewpoint == UNSET_INT) return false;
+    if (temperature != UNSET_INT) record.temperature = temperature;
+    if (dewpoint != UNSET_INT) record.dewpoint = dewpoint;
+    ++index;
+    return true;
+}
+
+// isAltimStng: "A" and inches of mercury times 100, or "Q" and hectopascals.
+bool isAltimStng(const char* token, DecodedReport& record, int& index) {
+    if (token == nullptr) return false;
+    const int len = length(token);
+    if (len < 5 || (token[0] != 'A' && token[0] != 'Q')) return false;
+    if (!nisdigit(token + 1, -1) && !nisdigit(token + 1, len - 3)) return false;
+    if (token[0] == 'A') {
+        // atof reads from the second character up to what cannot continue a
+        // number; a value too large for a double is not an altimeter setting.
+        const double inches = 0.01 * std::strtod(token + 1, nullptr);
+        if (!std::isfinite(inches)) return false;
+        record.altimeter_inhg = inches;
+        record.altimeter_inhg_present = 1;
+    } else {
+        record.altimeter_hpa = (std::strchr(token, '.') != nullptr) ? antoi(token + 1, 4) : antoi(token + 1);
+        record.altimeter_hpa_present = 1;
+    }
+    ++index;
+    return true;
+}
+
+// ---- The decode driver ---------------------------------------------------------------
+
+int ResetMETARGroup(int current_group, int last_group) {
+    if (current_group == 99 && last_group == 99) return 99;
+    return last_group + 1;
+}
+
+namespace {
+
+constexpr int NO_GROUP = 99;
+
+using TokenRecogniser = bool (*)(const char*, DecodedReport&, int&);
+using PositionRecogniser = bool (*)(char**, DecodedReport&, int&);
+
+// The body groups that take one call of one recogniser, with the state that
+// follows.  States 1 (station, required), 12 (runway visual range, repeated)
+// and 13 (present weather, repeated) are handled by the driver itself.
+struct BodyState {
+    TokenRecogniser on_token;
+    PositionRecogniser on_position;
+    int next;
+};
+const BodyState BODY_STATES[] = {
+    /*  0 */ {isCodeName, nullptr, 1},
+    /*  1 */ {isStnId, nullptr, 2},
+    /*  2 */ {isNIL, nullptr, 3},
+    /*  3 */ {isCOR, nullptr, 4},
+    /*  4 */ {isTimeUTC, nullptr, 5},
+    /*  5 */ {isNIL, nullptr, 6},
+    /*  6 */ {isAUTO, nullptr, 7},
+    /*  7 */ {isCOR, nullptr, 8},
+    /*  8 */ {isWindData, nullptr, 9},
+    /*  9 */ {isMinMaxWinDir, nullptr, 10},
+    /* 10 */ {isCAVOK, nullptr, 11},
+    /* 11 */ {nullptr, isVisibility, 12},
+    /* 12 */ {nullptr, nullptr, 13},
+    /* 13 */ {nullptr, nullptr, 15},
+    /* 14 */ {nullptr, isPartObscur, 15},
+    /* 15 */ {nullptr, isSkyCond, 16},
+    /* 16 */ {isTempGroup, nullptr, 17},
+    /* 17 */ {isAltimStng, nullptr, NO_GROUP},
+};
+constexpr int LAST_BODY_STATE = 17;
+
+int stored_present_wx(const DecodedReport& record) {
+    int n = 0;
+    while (n < MAX_PRESENT_WX && record.present_wx[n][0] != '\0') ++n;
+    return n;
+}
+
+struct BodyScan {
+    char** tokens;
+    int index = 0;
+    int state = 0;
+    int last = NO_GROUP;
+    int current = NO_GROUP;
+
+    void decoded(int group) { current = last = group; }
+};
+
+// State 12: runway visual range groups, repeated until one fails or 12 are
+// stored.  A token that fails is not consumed.
+void scan_rvr(BodyScan& s, DecodedReport& record) {
+    s.state = 13;
+    for (int entry = 0; entry < MAX_RVR; ++entry) {
+        if (!isRVR(s.tokens[s.index], record, s.index, entry)) return;
+        s.decoded(12);
+    }
+}
+
+// State 13: present-weather tokens, repeated until one fails or 10 phenomena
+// are stored.  The count goes on from the entries already stored, so a
+// weather token after a skipped one never overwrites them.  The partial
+// obscuration is due only after a weather token was decoded while fewer than
+// 10 phenomena are stored.
+void scan_present_wx(BodyScan& s, DecodedReport& record) {
+    int count = stored_present_wx(record);
+    s.state = 15;
+    while (isPresentWX(s.tokens[s.index], record, s.index, count)) {
+        if (count >= MAX_PRESENT_WX) return;
+        s.decoded(13);
+        s.state = 14;
+    }
+}
+
+}  // namespace
+
 int DcdMETAR(const char* text, DecodedReport& record) {
     if (text == nullptr) return 8;
-    record = DecodedReport{};
+    InitDcdMETAR(record);
+    const SplitResult split = split_tokens(text, " ");
+    // No storage for the working copy or the token list: the same answer as
+    // for a missing text, after the reset.
+    if (split == SplitResult::NoMemory) return 8;
+    // A text without any token: nothing to decode, the record stays at its
+    // defaults.
+    if (split == SplitResult::NoToken) return 0;
+
+    BodyScan s{g_tokens.list};
+    bool in_body = true;
+    while (s.tokens[s.index] != nullptr && in_body) {
+        const char* token = s.tokens[s.index];
+        if (std::strcmp(token, "RMK") == 0) {
+            in_body = false;
+            continue;
+        }
+        s.current = NO_GROUP;
+        if (s.state > LAST_BODY_STATE) {
+            ++s.index;  // fits no group from the due one on: skip it
+            s.state = ResetMETARGroup(s.current, s.last);
+        } else if (s.state == 12) {
+            scan_rvr(s, record);
+        } else if (s.state == 13) {
+            scan_present_wx(s, record);
+        } else {
+            const BodyState& row = BODY_STATES[s.state];
+            const bool ok = row.on_token != nullptr ? row.on_token(token, record, s.index)
+                                                    : row.on_position(s.tokens + s.index, record, s.index);
+            if (ok) {
+                s.decoded(s.state);
+            } else if (s.state == 1) {
+                freeTokens(s.tokens);
+                return 12;
+            }
+            s.state = row.next;
+        }
+    }
+    if (s.tokens[s.index] != nullptr && std::strcmp(s.tokens[s.index], "RMK") == 0) {
+        DcdMTRmk(s.tokens, record);
+    }
+    freeTokens(s.tokens);
     return 0;
 }

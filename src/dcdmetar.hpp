@@ -1,11 +1,307 @@
 // dcdmetar: the decoded report record, the tokenizer and the body decoder.
 #pragma once
 
-// Placeholder of the decoded report record; the decoder defines every field.
-struct DecodedReport {
-    char station_id[5] = {};
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+// ---- Sentinels: "not reported" --------------------------------------------
+
+// Every 32-bit whole-number field that was not reported.
+constexpr int UNSET_INT = 2147483647;
+// Every single-precision real field that was not reported (bit pattern
+// 0x4f000000).
+constexpr float UNSET_FLOAT = 2147483648.0f;
+// Default of the one double field, altimeter_inhg (its presence is told by
+// altimeter_inhg_present, not by this value).
+constexpr double UNSET_ALTIMETER_INHG = 2147483647.0;
+
+using Flag = std::int16_t;  // 0 (not reported) or 1
+
+// ---- Fixed-capacity texts ----------------------------------------------------
+
+// The one way to store a text into a fixed field of capacity N: at most N - 1
+// characters are kept (longer input is cut to the capacity) and the rest of
+// the field is filled with NULs, so the field is always terminated.
+template <std::size_t N>
+void set_text(char (&field)[N], std::string_view src) {
+    static_assert(N > 0);
+    const std::size_t n = std::min(src.size(), N - 1);
+    if (n > 0) std::memcpy(field, src.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+// Empties a text field (all bytes NUL).
+template <std::size_t N>
+void clear_text(char (&field)[N]) {
+    std::memset(field, 0, N);
+}
+
+// Reported: a text whose first character is not NUL, a whole number other
+// than UNSET_INT, a real other than UNSET_FLOAT, a flag of 1 (non-zero).
+template <std::size_t N>
+constexpr bool is_set(const char (&field)[N]) {
+    return field[0] != '\0';
+}
+constexpr bool is_set(int value) { return value != UNSET_INT; }
+constexpr bool is_set(float value) { return value != UNSET_FLOAT; }
+constexpr bool is_set(Flag value) { return value != 0; }
+constexpr bool is_set(char value) { return value != '\0'; }
+// altimeter_inhg has its presence flag instead of a sentinel.
+bool is_set(double value) = delete;
+
+// ---- The decoded report record -------------------------------------------------
+
+// One runway visual range group (feet).
+struct RvrGroup {
+    char runway_designator[6] = {};  // runway number and suffix, e.g. "28L"
+    Flag vrbl_vis_range = 0;         // varying between two values
+    Flag below_min = 0;              // an "M" stood in the value part
+    Flag above_max = 0;              // a "P" stood in the value part
+    int vis_range = UNSET_INT;       // single-value form, feet
+    int max_vis_range = UNSET_INT;   // upper value of a varying range, feet
+    int min_vis_range = UNSET_INT;   // lower value of a varying range, feet
 };
 
+// Dispatch visual range (remarks), feet.
+struct DvrGroup {
+    Flag vrbl_vis_range = 0;
+    Flag below_min = 0;
+    Flag above_max = 0;
+    int vis_range = UNSET_INT;
+    int max_vis_range = UNSET_INT;
+    int min_vis_range = UNSET_INT;
+};
+
+// Recent weather (remarks) with its begin and end times.
+struct RecentWxGroup {
+    char phenomenon[7] = {};  // up to 6 characters, e.g. "VCBLSN"
+    int begin_hour = UNSET_INT;
+    int begin_minute = UNSET_INT;
+    int end_hour = UNSET_INT;
+    int end_minute = UNSET_INT;
+};
+
+// One sky-condition layer.
+struct CloudGroup {
+    char cloud_type[5] = {};        // "FEW", "SCT", "BKN", "OVC", "CLR", "SKC", "VV", "8CU"...
+    char other_cld_phenom[4] = {};  // what follows the height, e.g. "CB", "TCU"
+    int cloud_hgt_ft = UNSET_INT;   // feet; height code 999 gives 30000
+};
+
+// A METAR/SPECI report decoded: the body groups (before "RMK") and the remark
+// groups.  A plain value without pointers; every field starts at its
+// "not reported" default.  Units are those of the report unless stated.
+struct DecodedReport {
+    char synoptic_cloud_group[6] = {};    // "8/" remark group as written
+    char snow_depth_group[6] = {};        // "4/" remark group as written
+    char report_code_name[6] = {};        // "METAR" or "SPECI"
+    char station_id[5] = {};              // four-character identifier
+    char vsby_direction[3] = {};          // direction suffix of a metric visibility
+    char present_wx[10][8] = {};          // phenomena, optional leading "+"/"-"
+    char auto_indicator[5] = {};          // automated-station type remark
+    char vsby_2nd_site_loc[10] = {};
+    char sector_vsby_dir[3] = {};
+    char obscur_aloft_phenom[12] = {};
+    char obscur_aloft_sky_cond[12] = {};
+    char vrb_sky_below[4] = {};
+    char vrb_sky_above[4] = {};
+    char ltg_dir[3] = {};
+    char cloud_low = '\0';                // synoptic low cloud type code
+    char cloud_medium = '\0';
+    char cloud_high = '\0';
+    char cig_2nd_site_loc[10] = {};
+    char virga_dir[3] = {};
+    char tornadic_type[15] = {};
+    char tornadic_loc[10] = {};
+    char tornadic_dir[4] = {};
+    char tornadic_movement_dir[3] = {};
+    char chino_loc[6] = {};
+    char visno_loc[6] = {};
+    char part_obscur_amt[2][7] = {};      // e.g. "FEW000", "SCT///"
+    char part_obscur_phenom[2][12] = {};
+    char sfc_obscuration[6][10] = {};
+    char ts_loc[3] = {};
+    char ts_movement[3] = {};
+    Flag precip_3_6hr_indeterminate = 0;
+    Flag precip_24hr_indeterminate = 0;
+    Flag cigno = 0;
+    Flag slpno = 0;
+    Flag nospeci = 0;
+    Flag last = 0;
+    Flag sun_sensor_out = 0;
+    Flag auto_report = 0;                 // "AUTO" in the body
+    Flag corrected_report = 0;            // "COR" in the body
+    Flag nil_report = 0;                  // "NIL" in the body
+    Flag cavok = 0;                       // "CAVOK" in the body
+    Flag rvrno = 0;
+    Flag altimeter_inhg_present = 0;      // an "A" group filled altimeter_inhg
+    Flag altimeter_hpa_present = 0;       // a "Q" group filled altimeter_hpa
+    Flag virga = 0;
+    Flag hail = 0;
+    Flag chino = 0;
+    Flag visno = 0;
+    Flag pno = 0;
+    Flag pwino = 0;
+    Flag fzrano = 0;
+    Flag tsno = 0;
+    Flag dollar_sign = 0;
+    Flag presrr = 0;
+    Flag presfr = 0;
+    Flag fropa = 0;
+    Flag ltg_ocnl = 0;
+    Flag ltg_frq = 0;
+    Flag ltg_cons = 0;
+    Flag ltg_cg = 0;
+    Flag ltg_ic = 0;
+    Flag ltg_cc = 0;
+    Flag ltg_ca = 0;
+    Flag ltg_dsnt = 0;
+    Flag ltg_ap = 0;
+    Flag ltg_vcy_stn = 0;
+    Flag ltg_ovhd = 0;
+    Flag ltg_within_5_10 = 0;             // set by the remark token "VCTS"
+    int tornadic_distance = UNSET_INT;
+    int ob_hour = UNSET_INT;              // observation time, UTC
+    int ob_minute = UNSET_INT;
+    int ob_date = UNSET_INT;              // day of the month
+    int min_wind_dir = UNSET_INT;         // degrees
+    int max_wind_dir = UNSET_INT;         // degrees
+    int vert_vsby = UNSET_INT;            // feet
+    int temperature = UNSET_INT;          // whole degrees Celsius
+    int dewpoint = UNSET_INT;             // whole degrees Celsius
+    int altimeter_hpa = UNSET_INT;        // hectopascals
+    int press_tendency_char = UNSET_INT;
+    int min_vrbl_cig = UNSET_INT;         // feet
+    int max_vrbl_cig = UNSET_INT;         // feet
+    int wind_shift_hour = UNSET_INT;
+    int wind_shift_minute = UNSET_INT;
+    int peak_wind_dir = UNSET_INT;        // degrees
+    int peak_wind_speed = UNSET_INT;
+    int peak_wind_hour = UNSET_INT;
+    int peak_wind_minute = UNSET_INT;
+    int ceiling = UNSET_INT;              // feet
+    int estimated_ceiling = UNSET_INT;    // feet
+    int snow_increase = UNSET_INT;        // inches
+    int snow_increase_total = UNSET_INT;  // inches
+    int sunshine_minutes = UNSET_INT;
+    int obscur_aloft_height = UNSET_INT;  // feet
+    int vrb_sky_height = UNSET_INT;       // feet
+    int sky_obscured_oktas = UNSET_INT;
+    int cig_2nd_site = UNSET_INT;         // feet
+    int snow_depth = UNSET_INT;           // inches
+    int tornadic_begin_hour = UNSET_INT;
+    int tornadic_begin_minute = UNSET_INT;
+    int tornadic_end_hour = UNSET_INT;
+    int tornadic_end_minute = UNSET_INT;
+    float sector_vsby = UNSET_FLOAT;      // statute miles
+    float water_equiv_snow = UNSET_FLOAT; // inches
+    float vsby_2nd_site = UNSET_FLOAT;    // statute miles
+    float prevail_vsby_sm = UNSET_FLOAT;  // statute miles
+    float prevail_vsby_m = UNSET_FLOAT;   // metres (four-digit group)
+    float prevail_vsby_km = UNSET_FLOAT;  // kilometres ("KM" group)
+    float press_tendency_hpa = UNSET_FLOAT;
+    float precip_3_6hr = UNSET_FLOAT;     // inches
+    float precip_24hr = UNSET_FLOAT;      // inches
+    float max_temp = UNSET_FLOAT;         // degrees Celsius
+    float min_temp = UNSET_FLOAT;
+    float max_temp_24hr = UNSET_FLOAT;
+    float min_temp_24hr = UNSET_FLOAT;
+    float min_vrbl_vsby = UNSET_FLOAT;    // statute miles
+    float max_vrbl_vsby = UNSET_FLOAT;
+    float precip_hourly = UNSET_FLOAT;    // inches
+    float tower_vsby = UNSET_FLOAT;
+    float surface_vsby = UNSET_FLOAT;
+    float temp_tenths = UNSET_FLOAT;      // degrees Celsius
+    float dewpoint_tenths = UNSET_FLOAT;
+    float slp_hpa = UNSET_FLOAT;          // sea-level pressure, hectopascals
+    float hail_size = UNSET_FLOAT;        // inches
+    double altimeter_inhg = UNSET_ALTIMETER_INHG;  // inches of mercury
+    RvrGroup rvr[12] = {};
+    DvrGroup dvr = {};
+    RecentWxGroup recent_wx[3] = {};
+    Flag wind_dir_var = 0;                // direction reported as "VRB"
+    int wind_dir = UNSET_INT;             // degrees
+    int wind_speed = UNSET_INT;           // knots
+    int wind_gust = UNSET_INT;            // knots
+    CloudGroup cloud[6] = {};             // lowest first, as reported
+};
+
+static_assert(std::is_trivially_copyable_v<DecodedReport>);
+static_assert(std::is_standard_layout_v<DecodedReport>);
+
+// Resets every field of record to its default.
+void InitDcdMETAR(DecodedReport& record);
+
+// ---- Tokenizer ---------------------------------------------------------------
+
+// Splits text at runs of the delimiter characters (leading and trailing
+// delimiters give no empty token) and stores a copy of every token in the
+// process-wide token list, in order, ended by a null entry.  The list grows
+// as needed, so a text of any length is split whole.  text is not changed.
+// Returns the list, or null when the text holds no token (or storage for the
+// copies cannot be obtained).  The list stays valid until the next call.
+char** SaveTokenString(const char* text, const char* delimiters);
+
+// Releases the token copies of list (the storage is kept for the next
+// SaveTokenString); afterwards the list is empty.
+void freeTokens(char** list);
+
+// ---- Body decoder ------------------------------------------------------------
+
 // Decodes one METAR/SPECI report into record. Returns 0 after a completed
-// decode, 8 when text is null, 12 when the station identifier is missing.
+// decode, 8 when text is null or working storage cannot be obtained, 12 when
+// the station identifier is missing.  A text without any token gives 0 with
+// the record at its defaults.  Non-reentrant (process-wide token list).
 int DcdMETAR(const char* text, DecodedReport& record);
+
+// The group state to resume with after a skipped token: 99 when both groups
+// are 99, else the last group plus 1.
+int ResetMETARGroup(int current_group, int last_group);
+
+// ---- Body group recognisers ------------------------------------------------------
+// Each takes the current token (or, for groups that may span several tokens,
+// the position of the current token in the null-terminated token list), the
+// record and the token index.  On success it writes its fields, advances the
+// index past every token consumed and returns true; otherwise it returns
+// false and leaves the index alone.  A null token gives false.
+
+bool isCodeName(const char* token, DecodedReport& record, int& index);
+bool isStnId(const char* token, DecodedReport& record, int& index);
+bool isNIL(const char* token, DecodedReport& record, int& index);
+bool isCOR(const char* token, DecodedReport& record, int& index);
+bool isAUTO(const char* token, DecodedReport& record, int& index);
+bool isTimeUTC(const char* token, DecodedReport& record, int& index);
+bool isWindData(const char* token, DecodedReport& record, int& index);
+bool isMinMaxWinDir(const char* token, DecodedReport& record, int& index);
+bool isCAVOK(const char* token, DecodedReport& record, int& index);
+bool isVisibility(char** position, DecodedReport& record, int& index);
+bool isRVR(const char* token, DecodedReport& record, int& index, int entry);
+// count: present-weather entries stored so far in this report; raised by one
+// for every entry stored (at most 10 in all).
+bool isPresentWX(const char* token, DecodedReport& record, int& index, int& count);
+// Body form: one or two partial-obscuration amount codes ("FEW///"...).
+// The remarks decoder's form of isPartObscur is an overload with another
+// parameter list (it also takes the entry to complete).
+bool isPartObscur(char** position, DecodedReport& record, int& index);
+bool isSkyCond(char** position, DecodedReport& record, int& index);
+bool isTempGroup(const char* token, DecodedReport& record, int& index);
+bool isAltimStng(const char* token, DecodedReport& record, int& index);
+
+// ---- Value readers of the body groups ---------------------------------------------
+
+// Value of a visibility token in its own unit ("SM" miles, else "KM"): a
+// fraction "n/dSM" gives n / d, otherwise the whole number before the unit;
+// 0 when the text has neither unit.  A fraction whose denominator is 0 (or
+// missing) has no value: UNSET_FLOAT.
+float prevailVSBY(const char* text);
+// True when text is a cloud layer token: "OVC", "SCT", "FEW", "BKN" or a
+// digit and "CU"/"SC", then three digits.
+bool isCldLayer(const char* text);
+// Fills cloud[n] from a layer token; a null text does nothing.
+void parseCldData(const char* text, DecodedReport& record, int n);
+// Height in feet of a coded height (hundreds of feet; 999 means 30000).
+int CodedHgt2Meters(const char* text);

@@ -1,1 +1,23 @@
+// stspack2: character-class run tests of the METAR decoders.
+//
+// Classes are those of the "C" locale, decided on the byte value alone:
+// bytes 0x80-0xFF belong to no class.  The program never changes the
+// character-classification locale, so these agree with <cctype> there, but
+// they are safe for any char value.
 #pragma once
+
+constexpr bool ascii_isdigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr bool ascii_isalpha(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool ascii_isalnum(unsigned char c) { return ascii_isdigit(c) || ascii_isalpha(c); }
+// Space, horizontal tab, line feed, vertical tab, form feed, carriage return.
+constexpr bool ascii_isspace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Each returns 1 when each of the first n characters of text (every
+// character, when text is shorter than n) belongs to the class, 0 at the first
+// one that does not.  n = 0 examines nothing and gives 1; a negative n
+// examines the whole text.  A null text is an empty text.
+int nisalnum(const char* text, int n);
+int nisalpha(const char* text, int n);
+int nisdigit(const char* text, int n);

@@ -9,3 +9,35 @@ ephemix_e2e(NAME blank_before_letter EXPECTED usage_and_newline.out ARGS "28.6 N
 ephemix_e2e(NAME latitude_out_of_range EXPECTED usage_and_newline.out ARGS 95N 77.2E)
 ephemix_e2e(NAME metar_without_text EXPECTED usage_and_newline.out ARGS --metar)
 ephemix_e2e(NAME option_without_value EXPECTED usage_and_newline.out ARGS 28.6N -t)
+
+# METAR body decoding: whole reports, both unit modes, run where no station
+# directory exists (the not-found station block).
+set(NO_STATIONS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/no_stations)
+ephemix_e2e(NAME metar_klvk EXPECTED metar_klvk.out WORKDIR ${NO_STATIONS}
+  ARGS --metar "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094")
+ephemix_e2e(NAME metarwx_klvk EXPECTED metarwx_klvk.out WORKDIR ${NO_STATIONS}
+  ARGS --metarwx "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094")
+set(RICH_BODY "SPECI KPIT 091955Z COR 22015G25KT 180V250 1 3/4SM R22L/2700FT R04/M0600V1000FT TSRA -DZ FG +SNPE FEW/// SCT005 BKN010 OVC250CB M18/M16 Q1013")
+ephemix_e2e(NAME metar_rich_body EXPECTED metar_rich_body.out WORKDIR ${NO_STATIONS}
+  ARGS --metar ${RICH_BODY})
+ephemix_e2e(NAME metarwx_rich_body EXPECTED metarwx_rich_body.out WORKDIR ${NO_STATIONS}
+  ARGS --metarwx ${RICH_BODY})
+ephemix_e2e(NAME metar_missing_wx_slashes EXPECTED metar_missing_wx_slashes.out WORKDIR ${NO_STATIONS}
+  ARGS --metar "SCMK 230000Z AUTO 24006KT //// // NCD 07/03 Q1014")
+ephemix_e2e(NAME metarwx_missing_wx_slashes EXPECTED metarwx_missing_wx_slashes.out WORKDIR ${NO_STATIONS}
+  ARGS --metarwx "SCMK 230000Z AUTO 24006KT //// // NCD 07/03 Q1014")
+set(METRIC_FOG "LOWG 180750Z VRB01KT 0350 R17/0250N R35/0300N FG VV002 01/01 Q1017 R17/2///95 BECMG 0800 SCT002 BKN005")
+ephemix_e2e(NAME metar_metric_fog EXPECTED metar_metric_fog.out WORKDIR ${NO_STATIONS}
+  ARGS --metar ${METRIC_FOG})
+ephemix_e2e(NAME metarwx_metric_fog EXPECTED metarwx_metric_fog.out WORKDIR ${NO_STATIONS}
+  ARGS --metarwx ${METRIC_FOG})
+ephemix_e2e(NAME metar_variable_rvr EXPECTED metar_variable_rvr.out WORKDIR ${NO_STATIONS}
+  ARGS --metar "KMEI 231001Z AUTO 00000KT 4SM R01/4500VP6000FT BR CLR 09/08 A3011")
+ephemix_e2e(NAME metarwx_kilometres EXPECTED metarwx_kilometres.out WORKDIR ${NO_STATIONS}
+  ARGS --metarwx "LOXZ 262050Z 04004KT 30KM -SHRA FEW030SC BKN060SC 09/08 Q1024")
+ephemix_e2e(NAME metar_nil EXPECTED metar_nil.out WORKDIR ${NO_STATIONS}
+  ARGS --metar "KABE 281900Z NIL")
+ephemix_e2e(NAME metar_no_station EXPECTED metar_no_station.out WORKDIR ${NO_STATIONS}
+  ARGS --metar "1935Z KPIT")
+ephemix_e2e(NAME metarwx_no_station EXPECTED metarwx_no_station.out WORKDIR ${NO_STATIONS}
+  ARGS --metarwx "metar KPIT")

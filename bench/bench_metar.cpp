@@ -1,0 +1,89 @@
+// Decode + format throughput over the real corpus (data/metar/corpus.txt).
+//
+// Runs in a fresh empty directory, so no station directory is found (the
+// not-found station block), with standard error sent to /dev/null so that
+// the station-directory error lines do not flood the output.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dcdmetar.hpp"
+#include "main.hpp"
+#include "prtdmetr.hpp"
+
+namespace {
+
+const std::vector<std::string>& corpus() {
+    static const std::vector<std::string> reports = [] {
+        std::vector<std::string> out;
+        std::ifstream in(EPHEMIX_BENCH_DATA_DIR "/metar/corpus.txt");
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }();
+    return reports;
+}
+
+// Moves into an empty scratch directory and silences standard error, once.
+void without_station_directory() {
+    static const bool done = [] {
+        char dir[] = "/tmp/ephemix-bench-XXXXXX";
+        if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::perror("bench: scratch directory");
+        std::fflush(stderr);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+// state.range(0): the unit mode (use_fahrenheit), 0 report units, 1 panel.
+void BM_DecodeAndFormatCorpus(benchmark::State& state) {
+    without_station_directory();
+    const auto& reports = corpus();
+    if (reports.empty()) {
+        state.SkipWithError("data/metar/corpus.txt not found");
+        return;
+    }
+    use_fahrenheit = static_cast<int>(state.range(0));
+    std::string text;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string& report : reports) {
+            DecodedReport record;
+            if (DcdMETAR(report.c_str(), record) == 0) sprint_metar(text, record);
+            bytes += text.size();
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    use_fahrenheit = 0;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * reports.size()));
+    state.counters["output_bytes_per_report"] =
+        static_cast<double>(bytes) / static_cast<double>(state.iterations() * reports.size());
+}
+BENCHMARK(BM_DecodeAndFormatCorpus)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Decoding alone, for comparison.
+void BM_DecodeCorpus(benchmark::State& state) {
+    const auto& reports = corpus();
+    for (auto _ : state) {
+        for (const std::string& report : reports) {
+            DecodedReport record;
+            benchmark::DoNotOptimize(DcdMETAR(report.c_str(), record));
+            benchmark::DoNotOptimize(&record);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * reports.size()));
+}
+BENCHMARK(BM_DecodeCorpus)->Unit(benchmark::kMillisecond);
+
+}  // namespace

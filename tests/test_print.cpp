@@ -1,0 +1,554 @@
+// The decoded report text in both unit modes, its conversions, and the fast
+// line formatter against the C library's printf.
+//
+// Runs in a directory without "stations.txt": the station block is the
+// not-found form.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "common.hpp"
+#include "dcdmetar.hpp"
+#include "main.hpp"
+#include "prtdmetr.hpp"
+
+namespace {
+
+const char* const HEADER =
+    "#******************************************#\n"
+    "#    DECODED METAR REPORT                  #\n"
+    "#******************************************#\n";
+
+class Printer : public ::testing::Test {
+protected:
+    void TearDown() override { use_fahrenheit = 0; }
+    std::string print(const DecodedReport& r, int mode) {
+        use_fahrenheit = mode;
+        std::string text = "earlier content";
+        sprint_metar(text, r);
+        return text;
+    }
+};
+
+TEST_F(Printer, DefaultRecordPrintsTheHeaderOnly) {
+    const DecodedReport r{};
+    EXPECT_EQ(print(r, 0), HEADER);
+    EXPECT_EQ(print(r, 1), HEADER);
+}
+
+TEST_F(Printer, StationNotFound) {
+    DecodedReport r{};
+    set_text(r.station_id, "ZZZZ");
+    EXPECT_EQ(print(r, 0), std::string(HEADER) + "nameid               : ZZZZ\n");
+}
+
+DecodedReport body_record() {
+    DecodedReport r{};
+    set_text(r.report_code_name, "SPECI");
+    set_text(r.station_id, "KPIT");
+    r.ob_date = 9;
+    r.ob_hour = 19;
+    r.ob_minute = 5;
+    r.nil_report = r.auto_report = r.corrected_report = 1;
+    r.wind_dir_var = 1;
+    r.wind_dir = 220;
+    r.wind_speed = 10;
+    r.wind_gust = 25;
+    r.min_wind_dir = 180;
+    r.max_wind_dir = 250;
+    r.prevail_vsby_m = 9999.0f;
+    r.prevail_vsby_km = 10.0f;
+    r.prevail_vsby_sm = 1.75f;
+    set_text(r.vsby_direction, "NE");
+    r.rvrno = 1;
+    set_text(r.rvr[0].runway_designator, "22L");
+    r.rvr[0].vis_range = 2700;
+    // rvr[1] empty: entries after it are printed all the same.
+    set_text(r.rvr[2].runway_designator, "04");
+    r.rvr[2].vrbl_vis_range = 1;
+    r.rvr[2].below_min = 1;
+    r.rvr[2].min_vis_range = 600;
+    r.rvr[2].max_vis_range = 1000;
+    r.rvr[11].above_max = 1;
+    r.dvr.vis_range = 1200;
+    r.dvr.vrbl_vis_range = r.dvr.below_min = r.dvr.above_max = 1;
+    r.dvr.max_vis_range = 1400;
+    r.dvr.min_vis_range = 1000;
+    set_text(r.present_wx[0], "-RA");
+    set_text(r.present_wx[1], "BR");
+    set_text(r.present_wx[3], "FG");  // after the first empty entry: not printed
+    set_text(r.part_obscur_amt[0], "FEW///");
+    set_text(r.part_obscur_phenom[0], "FG");
+    set_text(r.part_obscur_amt[1], "SCT000");
+    set_text(r.cloud[0].cloud_type, "SCT");
+    r.cloud[0].cloud_hgt_ft = 500;
+    set_text(r.cloud[1].cloud_type, "BKN");
+    r.cloud[1].cloud_hgt_ft = 25000;
+    set_text(r.cloud[1].other_cld_phenom, "CB");
+    set_text(r.cloud[2].cloud_type, "VV");
+    set_text(r.cloud[4].cloud_type, "OVC");  // after the first empty layer: not printed
+    r.temperature = -18;
+    r.dewpoint = 21;
+    r.altimeter_inhg_present = 1;
+    r.altimeter_inhg = 29.92;
+    r.altimeter_hpa_present = 1;
+    r.altimeter_hpa = 1013;
+    return r;
+}
+
+TEST_F(Printer, BodyInReportUnits) {
+    const std::string want = std::string(HEADER) +
+        "report_code_name     : SPECI\n"
+        "nameid               : KPIT\n"
+        "updated              : 9, 19:05\n"
+        "NIL REPORT          : TRUE\n"
+        "AUTO REPORT         : TRUE\n"
+        "CORRECTED REPORT    : TRUE\n"
+        "wind_dir_var     : TRUE\n"
+        "wind_dir_degrees     : 220\n"
+        "wind_speed           : 10\n"
+        "wind_gust_speed      : 25\n"
+        "min_wind_direction   : 180\n"
+        "max_wind_direction   : 250\n"
+        "visibility           : 9999.00\n"
+        "visibility           : 10.00\n"
+        "visibility               : 1.75\n"
+        "visibility_direction : NE\n"
+        "RVRNO               : TRUE\n"
+        "RUNWAY DESIGNATOR   : 22L\n"
+        "R_WAY VIS RANGE (FT) : 2700\n"
+        "RUNWAY DESIGNATOR   : 04\n"
+        "VRBL VISUAL RANGE   : TRUE\n"
+        "BELOW MIN RVR       : TRUE\n"
+        "MX R_WAY VISRNG (FT) : 1000\n"
+        "MN R_WAY VISRNG (FT) : 600\n"
+        "ABOVE MAX RVR       : TRUE\n"
+        "DISPATCH VIS RANGE  : 1200\n"
+        "VRBL DISPATCH VISRNG : TRUE\n"
+        "BELOW MIN DVR       : TRUE\n"
+        "ABOVE MAX DVR       : TRUE\n"
+        "MX DSPAT VISRNG (FT): 1400\n"
+        "MN DSPAT VISRNG (FT): 1000\n"
+        "condition            : -RABR\n"
+        "OBSCURATION AMOUNT  : FEW///\n"
+        "OBSCURATION PHENOM  : FG\n"
+        "OBSCURATION AMOUNT  : SCT000\n"
+        "cloud1t              : SCT\n"
+        "cloud1h              : 152\n"
+        "cloud2t              : BKN\n"
+        "cloud2h              : 7620\n"
+        "other_cloud_phenom   : CB\n"
+        "cloud3t              : VV\n"
+        "temperature          : -18\n"
+        "dewpoint             : 21\n"
+        "pressure                  : 29.92\n"
+        "pressure             : 1013\n";
+    EXPECT_EQ(print(body_record(), 0), want);
+}
+
+TEST_F(Printer, BodyInPanelUnits) {
+    const std::string want = std::string(HEADER) +
+        "report_code_name     : SPECI\n"
+        "nameid               : KPIT\n"
+        "updated              : 9, 19:05\n"
+        "NIL REPORT          : TRUE\n"
+        "AUTO REPORT         : TRUE\n"
+        "CORRECTED REPORT    : TRUE\n"
+        "wind_dir_var     : TRUE\n"
+        "wind_dir_degrees     : 220\n"
+        "wind_speed           : 11.51\n"
+        "wind_gust_speed      : 28.77\n"
+        "min_wind_direction   : 180\n"
+        "max_wind_direction   : 250\n"
+        "visibility           : 6.21\n"
+        "visibility           : 6.21\n"
+        "visibility               : 1.75\n"
+        "visibility_direction : NE\n"
+        "RVRNO               : TRUE\n"
+        "RUNWAY DESIGNATOR   : 22L\n"
+        "R_WAY VIS RANGE (FT) : 2700\n"
+        "RUNWAY DESIGNATOR   : 04\n"
+        "VRBL VISUAL RANGE   : TRUE\n"
+        "BELOW MIN RVR       : TRUE\n"
+        "MX R_WAY VISRNG (FT) : 1000\n"
+        "MN R_WAY VISRNG (FT) : 600\n"
+        "ABOVE MAX RVR       : TRUE\n"
+        "DISPATCH VIS RANGE  : 1200\n"
+        "VRBL DISPATCH VISRNG : TRUE\n"
+        "BELOW MIN DVR       : TRUE\n"
+        "ABOVE MAX DVR       : TRUE\n"
+        "MX DSPAT VISRNG (FT): 1400\n"
+        "MN DSPAT VISRNG (FT): 1000\n"
+        "condition            : -RABR\n"
+        "OBSCURATION AMOUNT  : FEW///\n"
+        "OBSCURATION PHENOM  : FG\n"
+        "OBSCURATION AMOUNT  : SCT000\n"
+        "cloud1t              : SCT\n"
+        "cloud1h              : 500\n"
+        "cloud2t              : BKN\n"
+        "cloud2h              : 25000\n"
+        "other_cloud_phenom   : CB\n"
+        "cloud3t              : VV\n"
+        "temperature          : 0\n"
+        "dewpoint             : 69\n"
+        "pressure                  : 29.92\n"
+        "pressure             : 29.91\n";
+    EXPECT_EQ(print(body_record(), 1), want);
+}
+
+DecodedReport remark_record() {
+    DecodedReport r{};
+    set_text(r.tornadic_type, "TORNADO");
+    r.tornadic_begin_hour = 13;
+    r.tornadic_begin_minute = 15;
+    r.tornadic_end_hour = 14;
+    r.tornadic_end_minute = 20;
+    r.tornadic_distance = 5;
+    set_text(r.tornadic_loc, "DSNT");
+    set_text(r.tornadic_dir, "NE");
+    set_text(r.tornadic_movement_dir, "E");
+    set_text(r.auto_indicator, "AO2");
+    r.peak_wind_dir = 280;
+    r.peak_wind_speed = 45;
+    r.peak_wind_hour = 18;
+    r.peak_wind_minute = 56;
+    r.wind_shift_hour = 19;
+    r.wind_shift_minute = 12;
+    r.fropa = 1;
+    r.tower_vsby = 1.5f;
+    r.surface_vsby = 0.25f;
+    r.min_vrbl_vsby = 0.5f;
+    r.max_vrbl_vsby = 2.0f;
+    r.vsby_2nd_site = 0.75f;
+    set_text(r.vsby_2nd_site_loc, "RWY11");
+    r.ltg_ocnl = r.ltg_frq = r.ltg_cons = r.ltg_cg = r.ltg_ic = r.ltg_cc = r.ltg_ca = 1;
+    r.ltg_ap = r.ltg_ovhd = r.ltg_dsnt = r.ltg_within_5_10 = r.ltg_vcy_stn = 1;
+    set_text(r.ltg_dir, "SW");
+    set_text(r.recent_wx[0].phenomenon, "RA");
+    r.recent_wx[0].begin_hour = 12;
+    r.recent_wx[0].begin_minute = 5;
+    set_text(r.recent_wx[1].phenomenon, "SN");
+    r.recent_wx[1].end_minute = 30;
+    r.recent_wx[2].end_hour = 7;  // no phenomenon: the entry is not printed
+    r.min_vrbl_cig = 500;
+    r.max_vrbl_cig = 1000;
+    r.cig_2nd_site = 300;
+    set_text(r.cig_2nd_site_loc, "RWY11");
+    r.presfr = r.presrr = r.slpno = 1;
+    r.slp_hpa = 1013.2f;
+    r.sector_vsby = 0.25f;
+    set_text(r.sector_vsby_dir, "NE");
+    set_text(r.ts_loc, "SE");
+    set_text(r.ts_movement, "NE");
+    r.hail = 1;
+    r.hail_size = 1.25f;
+    r.virga = 1;
+    set_text(r.virga_dir, "SW");
+    set_text(r.sfc_obscuration[0], "FG");
+    set_text(r.sfc_obscuration[2], "BR");  // empty entries are passed over
+    r.sky_obscured_oktas = 3;
+    r.cigno = 1;
+    r.ceiling = 1500;
+    r.estimated_ceiling = 2000;
+    set_text(r.vrb_sky_below, "BKN");
+    set_text(r.vrb_sky_above, "OVC");
+    r.vrb_sky_height = 1200;
+    r.obscur_aloft_height = 3000;
+    set_text(r.obscur_aloft_phenom, "FU");
+    set_text(r.obscur_aloft_sky_cond, "BKN");
+    r.nospeci = r.last = 1;
+    set_text(r.synoptic_cloud_group, "8/578");
+    r.cloud_low = '5';
+    r.cloud_medium = '7';
+    r.cloud_high = '8';
+    r.snow_increase = 2;
+    r.snow_increase_total = 10;
+    set_text(r.snow_depth_group, "4/021");
+    r.snow_depth = 21;
+    r.water_equiv_snow = 1.5f;
+    r.sunshine_minutes = 96;
+    r.sun_sensor_out = 1;
+    r.precip_hourly = 0.01f;
+    r.precip_3_6hr = 0.25f;
+    r.precip_3_6hr_indeterminate = 1;
+    r.precip_24hr = 1.25f;
+    r.precip_24hr_indeterminate = 1;
+    r.temp_tenths = 28.3f;
+    r.dewpoint_tenths = 9.4f;
+    r.max_temp = 30.0f;
+    r.min_temp = -5.0f;
+    r.max_temp_24hr = 31.1f;
+    r.min_temp_24hr = -12.2f;
+    r.press_tendency_char = 2;
+    r.press_tendency_hpa = 1.5f;
+    r.pwino = r.pno = r.chino = 1;
+    set_text(r.chino_loc, "RWY11");
+    r.visno = 1;
+    set_text(r.visno_loc, "RWY22");
+    r.fzrano = r.tsno = r.dollar_sign = r.cavok = 1;
+    r.vert_vsby = 400;
+    return r;
+}
+
+const char* const REMARKS_BEFORE_TEMPERATURES =
+    "TORNADIC ACTVTY TYPE : TORNADO\n"
+    "TORN. ACTVTY BEGHOUR : 13\n"
+    "TORN. ACTVTY BEGMIN : 15\n"
+    "TORN. ACTVTY ENDHOUR : 14\n"
+    "TORN. ACTVTY ENDMIN : 20\n"
+    "TORN. DIST. FROM STN : 5\n"
+    "TORNADIC LOCATION   : DSNT\n"
+    "TORNAD. DIR FROM STN : NE\n"
+    "TORNADO DIR OF MOVM. : E\n"
+    "AUTO INDICATOR      : AO2\n"
+    "PEAK WIND DIRECTION : 280\n"
+    "PEAK WIND SPEED     : 45\n"
+    "PEAK WIND HOUR      : 18\n"
+    "PEAK WIND MINUTE    : 56\n"
+    "HOUR OF WIND SHIFT  : 19\n"
+    "MINUTE OF WIND SHIFT: 12\n"
+    "FROPA ASSOC. W/WSHFT: TRUE\n"
+    "TOWER VISIBILITY    : 1.50\n"
+    "SURFACE VISIBILITY  : 0.25\n"
+    "MIN VRBL_VIS (SM)   : 0.5000\n"
+    "MAX VRBL_VIS (SM)   : 2.0000\n"
+    "VSBY_2ndSite (SM)   : 0.7500\n"
+    "VSBY_2ndSite LOC.   : RWY11\n"
+    "OCCASSIONAL LTG     : TRUE\n"
+    "FREQUENT LIGHTNING  : TRUE\n"
+    "CONTINUOUS LTG      : TRUE\n"
+    "CLOUD-GROUND LTG    : TRUE\n"
+    "IN-CLOUD LIGHTNING  : TRUE\n"
+    "CLD-CLD LIGHTNING   : TRUE\n"
+    "CLOUD-AIR LIGHTNING : TRUE\n"
+    "LIGHTNING AT AIRPORT : TRUE\n"
+    "LIGHTNING OVERHEAD  : TRUE\n"
+    "DISTANT LIGHTNING   : TRUE\n"
+    "L'NING W/I 5-10(ALP) : TRUE\n"
+    "VCY STN LIGHTNING   : TRUE\n"
+    "DIREC. OF LIGHTNING : SW\n"
+    "RECENT WEATHER      : RA BEG_hh = 12 BEG_mm = 5\n"
+    "RECENT WEATHER      : SN END_mm = 30\n"
+    "MIN VRBL_CIG (FT)   : 500\n"
+    "MAX VRBL_CIG (FT))  : 1000\n"
+    "CIG2ndSite (FT)     : 300\n"
+    "CIG @ 2nd Site LOC. : RWY11\n"
+    "PRESFR              : TRUE\n"
+    "PRESRR              : TRUE\n"
+    "SLPNO               : TRUE\n"
+    "SLP (hPa)           : 1013.2\n"
+    "SECTOR VSBY (MILES) : 0.25\n"
+    "SECTOR VSBY OCTANT  : NE\n"
+    "THUNDERSTORM LOCAT. : SE\n"
+    "THUNDERSTORM MOVMNT.: NE\n"
+    "GR (HAILSTONES)     : TRUE\n"
+    "HLSTO SIZE (INCHES) : 1.250\n"
+    "VIRGA               : TRUE\n"
+    "DIR OF VIRGA FRM STN: SW\n"
+    "SfcObscuration      : FG\n"
+    "SfcObscuration      : BR\n"
+    "8ths of SkyObscured : 3\n"
+    "CIGNO               : TRUE\n"
+    "Ceiling (ft)        : 1500\n"
+    "Estimated CIG (ft)  : 2000\n"
+    "VRB SKY COND BELOW  : BKN\n"
+    "VRB SKY COND ABOVE  : OVC\n"
+    "VRBSKY COND HGT (FT): 1200\n"
+    "Hgt Obscur Aloft(ft): 3000\n"
+    "Obscur Phenom Aloft : FU\n"
+    "Obscur ALOFT SKYCOND : BKN\n"
+    "NOSPECI             : TRUE\n"
+    "LAST                : TRUE\n"
+    "SYNOPTIC CLOUD GROUP : 8/578\n"
+    "LOW CLOUD CODE      : 5\n"
+    "MEDIUM CLOUD CODE   : 7\n"
+    "HIGH CLOUD CODE     : 8\n"
+    "SNINCR (INCHES)     : 2\n"
+    "SNINCR(TOT. INCHES) : 10\n"
+    "SNOW DEPTH GROUP    : 4/021\n"
+    "SNOW DEPTH (INCHES) : 21\n"
+    "H2O EquivSno(inches) : 1.50\n"
+    "SUNSHINE (MINUTES)  : 96\n"
+    "SUN SENSOR OUT      : TRUE\n"
+    "HRLY PRECIP (INCHES) : 0.01\n"
+    "3/6HR PRCIP (INCHES) : 0.25\n"
+    "INDTRMN 3/6HR PRECIP : TRUE\n"
+    "24HR PRECIP (INCHES) : 1.25\n"
+    "INDTRMN 24 HR PRECIP : TRUE\n";
+
+const char* const REMARKS_AFTER_TEMPERATURES =
+    "CHAR PRESS TENDENCY : 2\n"
+    "PRES. TENDENCY (hPa) : 1.5\n"
+    "PWINO               : TRUE\n"
+    "PNO                 : TRUE\n"
+    "CHINO               : TRUE\n"
+    "CHINO_LOC           : RWY11\n"
+    "VISNO               : TRUE\n"
+    "VISNO_LOC           : RWY22\n"
+    "FZRANO              : TRUE\n"
+    "TSNO                : TRUE\n"
+    "DOLLAR $IGN INDCATR : TRUE\n"
+    "CAVOK               : TRUE\n"
+    "Vert. Vsby (meters) : 400\n";
+
+TEST_F(Printer, EveryRemarkLineInReportUnits) {
+    const std::string want = std::string(HEADER) + REMARKS_BEFORE_TEMPERATURES +
+                             "TMP2TENTHS (CELSIUS) : 28.3\n"
+                             "DPT2TENTHS (CELSIUS) : 9.4\n"
+                             "MAX TEMP (CELSIUS)  : 30.0\n"
+                             "MIN TEMP (CELSIUS)  : -5.0\n"
+                             "24HrMAXTMP (CELSIUS): 31.1\n"
+                             "24HrMINTMP (CELSIUS) : -12.2\n" +
+                             REMARKS_AFTER_TEMPERATURES;
+    EXPECT_EQ(print(remark_record(), 0), want);
+}
+
+TEST_F(Printer, EveryRemarkLineInPanelUnits) {
+    const std::string want = std::string(HEADER) + REMARKS_BEFORE_TEMPERATURES +
+                             "TMP2TENTHS (degsF)  : 82.9\n"
+                             "DPT2TENTHS (degsF)  : 48.9\n"
+                             "MAX TEMP (degsF)    : 86.0\n"
+                             "MIN TEMP (degsF)    : 23.0\n"
+                             "24HrMAXTMP (degsF)  : 88.0\n"
+                             "24HrMINTMP (degsF)  : 10.0\n" +
+                             REMARKS_AFTER_TEMPERATURES;
+    EXPECT_EQ(print(remark_record(), 1), want);
+}
+
+struct LineCase {
+    const char* what;
+    void (*fill)(DecodedReport&);
+    const char* report_units;
+    const char* panel_units;
+};
+
+const LineCase LINE_CASES[] = {
+    {"SCT005", [](DecodedReport& r) { set_text(r.cloud[0].cloud_type, "SCT"); r.cloud[0].cloud_hgt_ft = 500; },
+     "cloud1t              : SCT\ncloud1h              : 152\n",
+     "cloud1t              : SCT\ncloud1h              : 500\n"},
+    {"OVC999", [](DecodedReport& r) { set_text(r.cloud[0].cloud_type, "OVC"); r.cloud[0].cloud_hgt_ft = 30000; },
+     "cloud1t              : OVC\ncloud1h              : 9144\n",
+     "cloud1t              : OVC\ncloud1h              : 30000\n"},
+    {"temperature 21", [](DecodedReport& r) { r.temperature = 21; },
+     "temperature          : 21\n", "temperature          : 69\n"},
+    {"temperature -40", [](DecodedReport& r) { r.temperature = -40; },
+     "temperature          : -40\n", "temperature          : -40\n"},
+    {"huge temperature", [](DecodedReport& r) { r.temperature = -2147483647; },
+     "temperature          : -2147483647\n", "temperature          : -2147483648\n"},
+    {"9999 metres", [](DecodedReport& r) { r.prevail_vsby_m = 9999.0f; },
+     "visibility           : 9999.00\n", "visibility           : 6.21\n"},
+    {"10SM", [](DecodedReport& r) { r.prevail_vsby_sm = 10.0f; },
+     "visibility               : 10.00\n", "visibility               : 10.00\n"},
+    {"Q1013", [](DecodedReport& r) { r.altimeter_hpa_present = 1; r.altimeter_hpa = 1013; },
+     "pressure             : 1013\n", "pressure             : 29.91\n"},
+    {"time without day", [](DecodedReport& r) { r.ob_hour = 19; r.ob_minute = 35; }, "", ""},
+    {"VRB wind", [](DecodedReport& r) { r.wind_dir_var = 1; r.wind_speed = 3; },
+     "wind_dir_var     : TRUE\nwind_speed           : 3\n",
+     "wind_dir_var     : TRUE\nwind_speed           : 3.45\n"},
+};
+
+TEST_F(Printer, SingleItemsInBothModes) {
+    for (const auto& c : LINE_CASES) {
+        SCOPED_TRACE(c.what);
+        DecodedReport r{};
+        c.fill(r);
+        EXPECT_EQ(print(r, 0), std::string(HEADER) + c.report_units);
+        EXPECT_EQ(print(r, 1), std::string(HEADER) + c.panel_units);
+    }
+}
+
+TEST_F(Printer, DecodedReportInBothModes) {
+    DecodedReport r;
+    ASSERT_EQ(DcdMETAR("METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996", r), 0);
+    const std::string head = std::string(HEADER) +
+                             "report_code_name     : METAR\n"
+                             "nameid               : KLVK\n"
+                             "updated              : 14, 18:53\n"
+                             "wind_dir_degrees     : 300\n";
+    EXPECT_EQ(print(r, 0), head +
+                               "wind_speed           : 9\n"
+                               "visibility               : 10.00\n"
+                               "cloud1t              : CLR\n"
+                               "temperature          : 28\n"
+                               "dewpoint             : 9\n"
+                               "pressure                  : 29.96\n");
+    EXPECT_EQ(print(r, 1), head +
+                               "wind_speed           : 10.36\n"
+                               "visibility               : 10.00\n"
+                               "cloud1t              : CLR\n"
+                               "temperature          : 82\n"
+                               "dewpoint             : 48\n"
+                               "pressure                  : 29.96\n");
+}
+
+TEST(Conversions, Factors) {
+    // Tolerance of the single-precision results.
+    constexpr float TOLERANCE = 1e-4f;
+    EXPECT_NEAR(c2f(-18.0f), -0.4f, TOLERANCE);
+    EXPECT_NEAR(c2f(100.0f), 212.0f, TOLERANCE);
+    EXPECT_NEAR(m2mi(1609.344f), 1.0f, TOLERANCE);
+    EXPECT_NEAR(ft2m(500.0f), 152.4f, TOLERANCE);
+    EXPECT_NEAR(km2mi(10.0f), 6.2137119f, TOLERANCE);
+    EXPECT_NEAR(kt2mi(10.0f), 11.507794f, TOLERANCE);
+    EXPECT_NEAR(hpa2in(1013.0f), 29.91389f, TOLERANCE);
+}
+
+// ---- append_format must give exactly what printf gives ----------------------------------
+
+std::string c_format(const char* format, double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+TEST(AppendFormat, RealsLikePrintf) {
+    const char* const FORMATS[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%f", "x%.2fy"};
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 0.005, 1.005, 152.4,
+                                  9144.0, 29.925, -0.04, 2147483648.0, 1e20, 3.4028234663852886e38,
+                                  1e300, DBL_MIN, -12.2, 82.94};
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<float> small(-200.0f, 200.0f);
+    std::uniform_real_distribution<double> big(-1e7, 1e7);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(static_cast<double>(small(rng)));
+        values.push_back(big(rng));
+        values.push_back(std::round(big(rng)) / 1000.0);  // many near-ties
+    }
+    for (const char* f : FORMATS) {
+        for (double v : values) {
+            std::string got;
+            append_format(got, f, v);
+            ASSERT_EQ(got, c_format(f, v)) << f << " of " << v;
+        }
+    }
+}
+
+TEST(AppendFormat, WholeNumbersTextsAndCharacters) {
+    const int INTS[] = {0, 1, -1, 9, 10, -10, 99, 100, 12345, INT_MAX, INT_MIN};
+    const char* const FORMATS[] = {"%d", "%.2d", "%.0d", "%.5d", "a%db"};
+    for (const char* f : FORMATS) {
+        for (int v : INTS) {
+            std::string got;
+            append_format(got, f, v);
+            char want[64];
+            std::snprintf(want, sizeof want, f, v);
+            EXPECT_EQ(got, want) << f << " of " << v;
+        }
+    }
+    std::string s;
+    append_format(s, "%s|%.2s|%c|%%|%d, %.2d:%.2d\n", "text", "abc", 'Z', 9, 19, 5);
+    EXPECT_EQ(s, "text|ab|Z|%|9, 19:05\n");
+    std::string fallback;
+    append_format(fallback, "[%5d][%-3s][%+.1f]", 42, "a", 1.25);  // outside the fast subset
+    EXPECT_EQ(fallback, "[   42][a  ][+1.2]");
+    std::string long_text;
+    append_format(long_text, "%s", std::string(5000, 'x').c_str());
+    EXPECT_EQ(long_text.size(), 5000u);
+}
+
+}  // namespace
