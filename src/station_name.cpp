@@ -1,6 +1,7 @@
 #include "station_name.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -24,8 +25,9 @@
 // keeps it, with the identifier columns of its station lines in one small
 // array, so each later lookup is a scan of that array. Keeping the whole
 // file costs more than the scan itself for a single lookup (its pages must
-// be faulted in), hence the two steps. While the file cannot be opened
-// nothing is kept, so every lookup tries again and writes the system error.
+// be faulted in), hence the two steps. A failed open is kept the same way:
+// later lookups do not try again, but each still writes the system error
+// that the failed open gave, as perror wrote it.
 
 namespace {
 
@@ -181,6 +183,7 @@ const StationRecord* stream_lookup(std::FILE* file, Key key, const char* id) {
 struct Directory {
     bool streamed = false;  // a lookup has read the file through the buffer
     bool kept = false;      // the whole file is held below
+    int open_error = 0;     // errno of a failed open, kept like the contents
     std::string text;
     std::vector<Key> keys;                 // identifier keys of the station lines, in file order
     std::vector<std::string_view> lines;   // the station lines (station_text), into text
@@ -228,8 +231,14 @@ const StationRecord* lookup_station_name(const char* id) {
     const std::optional<Key> key = query_key(id);
     if (directory.kept) return key ? kept_lookup(*key, id) : nullptr;
 
+    if (directory.open_error != 0) {
+        // The same line perror wrote at the first failed open.
+        std::fprintf(stderr, "%s: %s\n", DIRECTORY_FILE, std::strerror(directory.open_error));
+        return nullptr;
+    }
     std::FILE* file = std::fopen(DIRECTORY_FILE, "r");
     if (file == nullptr) {
+        directory.open_error = errno;
         std::perror(DIRECTORY_FILE);
         return nullptr;
     }

@@ -269,8 +269,13 @@ TEST(StationLookup, MissingFileWritesTheSystemErrorOnEveryLookup) {
         EXPECT_EQ(lookup_station_name("KPIT"), nullptr);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
     }
-    // Nothing is kept from the failures: a file that appears is read.
+    // The failed open is kept for the process, like a directory once read:
+    // a file that appears later is read by the next process.
     dir.write_directory(line("PA", "Pittsburgh Intl", "KPIT", "40 29N 80 14W 367\n"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lookup_station_name("KPIT"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+    forget_station_directory();
     EXPECT_EQ(lookup("KPIT"), (Station{"PA", "Pittsburgh Intl", "KPIT", "40.29N", "80.14W", 367}));
 }
 
