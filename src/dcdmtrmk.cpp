@@ -113,19 +113,23 @@ const RecentWxEntry* find_recent_wx(const char* text) {
     const auto c = static_cast<unsigned char>(text[0]);
     for (std::size_t k = RECENT_WX.first[c]; k < RECENT_WX.first[c + 1u]; ++k) {
         const RecentWxEntry& entry = RECENT_WX.entry[RECENT_WX.by_first[k]];
-        if (std::strncmp(text, entry.text, entry.size) == 0) return &entry;
+        std::size_t n = 1;  // the first character matched by the grouping
+        while (n < entry.size && text[n] == entry.text[n]) ++n;
+        if (n == entry.size) return &entry;
     }
     return nullptr;
 }
 
 // ---- Shapes shared by several recognisers -------------------------------------------
 
+// The first characters are compared before the library call: most tokens
+// offered to a recogniser differ from its word at once.
 bool equals(const char* token, const char* word) {
-    return token != nullptr && std::strcmp(token, word) == 0;
+    return token != nullptr && token[0] == word[0] && std::strcmp(token, word) == 0;
 }
 
 bool begins_with(const char* token, std::string_view prefix) {
-    return token != nullptr && std::strncmp(token, prefix.data(), prefix.size()) == 0;
+    return token != nullptr && token[0] == prefix[0] && std::strncmp(token, prefix.data(), prefix.size()) == 0;
 }
 
 bool is_digit(char c) { return ascii_isdigit(static_cast<unsigned char>(c)); }
@@ -146,6 +150,10 @@ bool digits_at(const char* text, int n) {
     }
     return true;
 }
+
+// The token exists and begins with c: the cheap first test of the one-token
+// groups, before any length is taken.
+bool leads_with(const char* token, char c) { return token != nullptr && token[0] == c; }
 
 // A whole token: all digits.
 bool is_whole_token(const char* token) { return token != nullptr && all_digits(token); }
@@ -209,8 +217,17 @@ const char* cover_amount(const char* text) {
 // The length of the first obscuring-weather code, in table order, that is a
 // prefix of text, or 0 when none is.
 std::size_t obscuring_code_at(std::string_view text) {
-    for (const char* code : OBSCURING_WX_CODES) {
-        if (text.starts_with(code)) return std::strlen(code);
+    static constexpr auto LENGTHS = [] {
+        std::array<std::size_t, std::size(OBSCURING_WX_CODES)> lengths{};
+        for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = text_length(OBSCURING_WX_CODES[i]);
+        return lengths;
+    }();
+    if (text.empty()) return 0;
+    for (std::size_t i = 0; i < LENGTHS.size(); ++i) {
+        const char* code = OBSCURING_WX_CODES[i];
+        if (code[0] == text[0] && text.substr(0, LENGTHS[i]) == std::string_view(code, LENGTHS[i])) {
+            return LENGTHS[i];
+        }
     }
     return 0;
 }
@@ -829,7 +846,7 @@ bool isPartObscur(char** at, DecodedReport& r, int& pos, int entry) {
 bool isSfcObscuration(char** at, DecodedReport& r, int& pos) {
     constexpr std::size_t MAX_CODES = std::extent_v<decltype(DecodedReport::sfc_obscuration)>;
     const char* token = at[0];
-    if (token == nullptr) return false;
+    if (!leads_with(token, '-')) return false;
     const std::string_view t(token);
     if (t.size() <= 3 || !t.starts_with("-X") || !is_digit(t.back())) return false;
     std::string_view codes = t.substr(2, t.size() - 3);
@@ -952,7 +969,7 @@ bool digits_or_missing(std::string_view three) { return all_digits(three) || thr
 // 5appp: tendency character 0-8, amount in tenths of hPa or "///".
 bool isPtendency(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr) return false;
+    if (!leads_with(token, '5')) return false;
     const std::string_view t(token);
     if (t.size() != 5 || t[0] != '5' || t[1] < '0' || t[1] > '8' || !digits_or_missing(t.substr(2))) {
         return false;
@@ -968,7 +985,7 @@ bool isPtendency(char** at, DecodedReport& r, int& pos) {
 // 8/CLCMCH: low, medium and high cloud type codes (digits or "/").
 bool isSynopClouds(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr || std::strlen(token) != 5 || token[0] != '8' || token[1] != '/') return false;
+    if (!leads_with(token, '8') || token[1] != '/' || std::strlen(token) != 5) return false;
     for (int i = 2; i < 5; ++i) {
         if (!is_digit(token[i]) && token[i] != '/') return false;
     }
@@ -998,7 +1015,7 @@ bool isSNINCR(char** at, DecodedReport& r, int& pos) {
 // 4/sss: snow depth, inches.
 bool isSnowDepth(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr || std::strlen(token) != 5 || token[0] != '4' || token[1] != '/' || !digits_at(token + 2, 3)) {
+    if (!leads_with(token, '4') || token[1] != '/' || std::strlen(token) != 5 || !digits_at(token + 2, 3)) {
         return false;
     }
     set_text(r.snow_depth_group, token);
@@ -1010,7 +1027,7 @@ bool isSnowDepth(char** at, DecodedReport& r, int& pos) {
 // 933rrr: water equivalent of snow, tenths of inches.
 bool isWaterEquivSnow(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr || std::strlen(token) != 6 || !all_digits(token) || !begins_with(token, "933")) return false;
+    if (!begins_with(token, "933") || std::strlen(token) != 6 || !all_digits(token)) return false;
     r.water_equiv_snow = static_cast<float>(antoi(token + 3)) / 10.0f;
     ++pos;
     return true;
@@ -1019,7 +1036,7 @@ bool isWaterEquivSnow(char** at, DecodedReport& r, int& pos) {
 // 98mmm: sunshine minutes, or "///" when the sensor is out.
 bool isSunshineDur(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr || std::strlen(token) != 5 || !begins_with(token, "98")) return false;
+    if (!begins_with(token, "98") || std::strlen(token) != 5) return false;
     const std::string_view minutes(token + 2);
     if (all_digits(minutes)) {
         r.sunshine_minutes = number(minutes);
@@ -1036,7 +1053,7 @@ bool isSunshineDur(char** at, DecodedReport& r, int& pos) {
 bool isHourlyPrecip(char** at, DecodedReport& r, int& pos) {
     constexpr double INCHES_PER_UNIT = 0.01;
     const char* token = at[0];
-    if (token == nullptr) return false;
+    if (!leads_with(token, 'P')) return false;
     const bool bare = equals(token, "P");
     if (!bare && !charcmp(token, "'P'dddd") && !charcmp(token, "'P'ddd")) return false;
     const char* value = token + 1;
@@ -1059,10 +1076,10 @@ namespace {
 
 // <lead>RRRR or <lead>////: precipitation in hundredths of inches, or
 // indeterminate.
-bool precipitation_group(char** at, const char* digits_pattern, const char* missing_pattern, float& amount,
-                         Flag& indeterminate, int& pos) {
+bool precipitation_group(char** at, char lead, const char* digits_pattern, const char* missing_pattern,
+                         float& amount, Flag& indeterminate, int& pos) {
     const char* token = at[0];
-    if (token == nullptr || std::strlen(token) != 5) return false;
+    if (!leads_with(token, lead) || std::strlen(token) != 5) return false;
     if (!charcmp(token, digits_pattern) && !charcmp(token, missing_pattern)) return false;
     if (std::strcmp(token + 1, "////") == 0) {
         amount = UNSET_FLOAT;
@@ -1086,7 +1103,7 @@ bool is_sign(char c) { return c == '0' || c == '1'; }
 // 1sTTT / 2sTTT: 6-hour extreme; "///" has no value.
 bool six_hour_temperature(char** at, char lead, float& temperature, int& pos) {
     const char* token = at[0];
-    if (token == nullptr) return false;
+    if (!leads_with(token, lead)) return false;
     const std::string_view t(token);
     if (t.size() != 5 || t[0] != lead || !(is_sign(t[1]) || t[1] == '/') || !digits_or_missing(t.substr(2))) {
         return false;
@@ -1099,17 +1116,18 @@ bool six_hour_temperature(char** at, char lead, float& temperature, int& pos) {
 }  // namespace
 
 bool isP6Precip(char** at, DecodedReport& r, int& pos) {
-    return precipitation_group(at, "'6'dddd", "'6''/''/''/''/'", r.precip_3_6hr, r.precip_3_6hr_indeterminate, pos);
+    return precipitation_group(at, '6', "'6'dddd", "'6''/''/''/''/'", r.precip_3_6hr, r.precip_3_6hr_indeterminate,
+                               pos);
 }
 
 bool isP24Precip(char** at, DecodedReport& r, int& pos) {
-    return precipitation_group(at, "'7'dddd", "'7''/''/''/''/'", r.precip_24hr, r.precip_24hr_indeterminate, pos);
+    return precipitation_group(at, '7', "'7'dddd", "'7''/''/''/''/'", r.precip_24hr, r.precip_24hr_indeterminate, pos);
 }
 
 // TsTTT[sTTT]: temperature and dew point in tenths of degrees Celsius.
 bool isTTdTenths(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr) return false;
+    if (!leads_with(token, 'T')) return false;
     const std::string_view t(token);
     if ((t.size() != 5 && t.size() != 9) || t[0] != 'T' || !is_sign(t[1]) || !all_digits(t.substr(2, 3))) {
         return false;
@@ -1132,7 +1150,7 @@ bool isMinTemp(char** at, DecodedReport& r, int& pos) { return six_hour_temperat
 // 4sTTTsTTT: 24-hour maximum and minimum; "///" has no value.
 bool isT24MaxMinTemp(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr) return false;
+    if (!leads_with(token, '4')) return false;
     const std::string_view t(token);
     auto sign_ok = [](char c) { return is_sign(c) || c == '/'; };
     if (t.size() != 9 || t[0] != '4' || !sign_ok(t[1]) || !sign_ok(t[5]) || !digits_or_missing(t.substr(2, 3)) ||
@@ -1197,7 +1215,7 @@ bool isCHINO(char** at, DecodedReport& r, int& pos) {
 // DVR/[M|P]nnnnFT | DVR/nnnnV[P]nnnnFT (feet).
 bool isDVR(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
-    if (token == nullptr || std::strlen(token) <= 3 || !begins_with(token, "DVR")) return false;
+    if (!begins_with(token, "DVR") || std::strlen(token) <= 3) return false;
     if (token[3] != '/') {
         ++pos;
         return false;

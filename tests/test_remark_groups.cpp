@@ -451,7 +451,8 @@ TEST(RemarkGroups, IndicatorsDispatchVisualRangeHailVirga) {
         // A runway longer than the field is cut to its five characters.
         {REC(isCHINO), "CHINO RY12345678", true, 2, "chino=1, chino_loc=RY123"},
 
-        {REC(isDVR), "DVR/1000V1600FT", true, 1, "dvr.vrbl_vis_range=1, dvr.min_vis_range=1000, dvr.max_vis_range=1600"},
+        {REC(isDVR), "DVR/1000V1600FT", true, 1,
+         "dvr.vrbl_vis_range=1, dvr.min_vis_range=1000, dvr.max_vis_range=1600"},
         {REC(isDVR), "DVR/0600V1000FT", true, 1, "dvr.vrbl_vis_range=1, dvr.min_vis_range=600, dvr.max_vis_range=1000"},
         {REC(isDVR), "DVR/M0600FT", true, 1, "dvr.below_min=1, dvr.vis_range=600"},
         {REC(isDVR), "DVR/P6000FT", true, 1, "dvr.above_max=1, dvr.vis_range=6000"},
