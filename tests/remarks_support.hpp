@@ -2,6 +2,8 @@
 // the set of remark fields that a record reports.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 #include <set>

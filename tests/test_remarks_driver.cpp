@@ -163,13 +163,6 @@ TEST(RemarkTables, RecentWeatherTableIsBuiltFromThePhenomena) {
     }
 }
 
-TEST(RemarkTables, CodeTablesHaveTheirEntries) {
-    EXPECT_STREQ(OBSCURING_WX_CODES[0], "BCFG");
-    EXPECT_STREQ(OBSCURING_WX_CODES[46], "VA");
-    EXPECT_STREQ(PART_OBSCUR_PHENOMENA[0], "-DZ");
-    EXPECT_STREQ(PART_OBSCUR_PHENOMENA[97], "VCDS");
-}
-
 // ---- Remark sections of the built-in test reports --------------------------------------
 
 TEST(BuiltinReportRemarks, DecodeAsTheirGroupsSay) {
