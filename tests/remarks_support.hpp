@@ -128,13 +128,13 @@ inline std::set<std::string> remark_fields(const DecodedReport& r) {
 }
 
 // "a=1, b=x y" -> {"a=1", "b=x y"}; the empty text gives the empty set.
-inline std::set<std::string> field_set(std::string_view spec) {
+inline std::set<std::string> field_set(std::string_view list) {
     std::set<std::string> out;
-    while (!spec.empty()) {
-        const std::size_t comma = spec.find(", ");
-        out.emplace(spec.substr(0, comma));
+    while (!list.empty()) {
+        const std::size_t comma = list.find(", ");
+        out.emplace(list.substr(0, comma));
         if (comma == std::string_view::npos) break;
-        spec.remove_prefix(comma + 2);
+        list.remove_prefix(comma + 2);
     }
     return out;
 }
