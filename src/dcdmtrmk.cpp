@@ -1,3 +1,1500 @@
 #include "dcdmtrmk.hpp"
 
-void DcdMTRmk(char**, DecodedReport&) {}
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
+
+#include "antoi.hpp"
+#include "charcmp.hpp"
+#include "fracpart.hpp"
+#include "stspack2.hpp"
+
+// ---- Code tables ---------------------------------------------------------------------
+
+constexpr const char* OBSCURING_WX_CODES[47] = {
+    "BCFG", "BLDU", "BLSA", "BLPY", "DRDU", "DRSA", "DRSN", "DZ",   "DS",     "FZFG",
+    "FZDZ", "FZRA", "FG",   "FC",   "FU",   "GS",   "GR",   "HZ",   "IC",     "MIFG",
+    "PE",   "PO",   "RA",   "SHRA", "SHSN", "SHPE", "SHGS", "SHGR", "SN",     "SG",
+    "SQ",   "SA",   "SS",   "TSRA", "TSSN", "TSPE", "TSGS", "TSGR", "TS",     "VCSH",
+    "VCPO", "VCBLDU", "VCBLSA", "VCBLSN", "VCFG", "VCFC", "VA",
+};
+
+constexpr const char* PART_OBSCUR_PHENOMENA[98] = {
+    "-DZ",   "DZ",    "+DZ",    "FZDZ",   "-RA",    "RA",    "+RA",   "SHRA",  "TSRA",  "FZRA",
+    "-SN",   "SN",    "+SN",    "DRSN",   "SHSN",   "TSSN",  "-SG",   "SG",    "+SG",   "IC",
+    "-PE",   "PE",    "+PE",    "SHPE",   "TSPE",   "GR",    "SHGR",  "TSGR",  "GS",    "SHGS",
+    "TSGS",  "-GS",   "+GS",    "TS",     "VCTS",   "-TSRA", "TSRA",  "+TSRA", "-TSSN", "TSSN",
+    "+TSSN", "-TSPE", "TSPE",   "+TSPE",  "-TSGS",  "TSGS",  "+TSGS", "VCSH",  "-SHRA", "+SHRA",
+    "-SHSN", "+SHSN", "-SHPE",  "+SHPE",  "-SHGS",  "+SHGS", "-FZDZ", "+FZDZ", "-FZRA", "+FZRA",
+    "FZFG",  "+FZFG", "BR",     "FG",     "VCFG",   "MIFG",  "PRFG",  "BCFG",  "FU",    "VA",
+    "DU",    "DRDU",  "BLDU",   "SA",     "DRSA",   "BLSA",  "HZ",    "BLPY",  "BLSN",  "+BLSN",
+    "VCBLSN", "BLSA", "+BLSA",  "VCBLSA", "+BLDU",  "VCBLDU", "PO",   "VCPO",  "SQ",    "FC",
+    "+FC",   "VCFC",  "SS",     "+SS",    "VCSS",   "DS",    "+DS",   "VCDS",
+};
+
+namespace {
+
+constexpr bool same_text(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+constexpr std::size_t text_length(const char* s) {
+    std::size_t n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
+// One entry of the recent-weather table: a weather code and "B" or "E".
+struct RecentWxEntry {
+    char text[8];       // at most a 6-character code and the letter
+    std::uint8_t size;  // characters in text
+};
+
+struct RecentWxTable {
+    std::array<RecentWxEntry, RECENT_WX_ENTRIES> entry{};
+    // Entry numbers grouped by first character, each group in table order:
+    // the entries beginning with byte c are by_first[first[c]..first[c+1]).
+    std::array<std::uint8_t, RECENT_WX_ENTRIES> by_first{};
+    std::array<std::uint8_t, 257> first{};
+};
+
+// The recent-weather table: its 100 codes are "FC", then the partial-
+// obscuration phenomena in their order with "BLSN" inserted after "DRSN";
+// every code with "B" appended, then every code with "E" appended.
+constexpr RecentWxTable build_recent_wx_table() {
+    std::array<const char*, RECENT_WX_ENTRIES / 2> codes{};
+    std::size_t n = 0;
+    codes[n++] = "FC";
+    for (const char* phenomenon : PART_OBSCUR_PHENOMENA) {
+        codes[n++] = phenomenon;
+        if (same_text(phenomenon, "DRSN")) codes[n++] = "BLSN";
+    }
+    RecentWxTable table;
+    const char kinds[2] = {'B', 'E'};
+    std::size_t e = 0;
+    for (const char kind : kinds) {
+        for (const char* code : codes) {
+            RecentWxEntry& entry = table.entry[e++];
+            const std::size_t len = text_length(code);
+            for (std::size_t i = 0; i < len; ++i) entry.text[i] = code[i];
+            entry.text[len] = kind;
+            entry.size = static_cast<std::uint8_t>(len + 1);
+        }
+    }
+    // Counting sort of the entry numbers by first byte (stable: table order
+    // is kept within a group).
+    std::array<std::size_t, 257> count{};
+    for (const RecentWxEntry& entry : table.entry) ++count[static_cast<unsigned char>(entry.text[0]) + 1];
+    for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    for (std::size_t c = 0; c < count.size(); ++c) table.first[c] = static_cast<std::uint8_t>(count[c]);
+    std::array<std::size_t, 256> next{};
+    for (std::size_t c = 0; c < next.size(); ++c) next[c] = count[c];
+    for (std::size_t i = 0; i < table.entry.size(); ++i) {
+        const auto c = static_cast<unsigned char>(table.entry[i].text[0]);
+        table.by_first[next[c]++] = static_cast<std::uint8_t>(i);
+    }
+    return table;
+}
+
+constexpr RecentWxTable RECENT_WX = build_recent_wx_table();
+static_assert(RECENT_WX.entry[0].text[0] == 'F' && RECENT_WX.entry[0].text[2] == 'B');
+static_assert(RECENT_WX.entry[199].text[0] == 'V' && RECENT_WX.entry[199].size == 5);  // "VCDSE"
+
+// The first entry of the recent-weather table, in table order, that is a
+// prefix of text; null when none is.
+const RecentWxEntry* find_recent_wx(const char* text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    for (std::size_t k = RECENT_WX.first[c]; k < RECENT_WX.first[c + 1u]; ++k) {
+        const RecentWxEntry& entry = RECENT_WX.entry[RECENT_WX.by_first[k]];
+        std::size_t n = 1;  // the first character matched by the grouping
+        while (n < entry.size && text[n] == entry.text[n]) ++n;
+        if (n == entry.size) return &entry;
+    }
+    return nullptr;
+}
+
+// ---- Shapes shared by several recognisers -------------------------------------------
+
+// The first characters are compared before the library call: most tokens
+// offered to a recogniser differ from its word at once.
+bool equals(const char* token, const char* word) {
+    return token != nullptr && token[0] == word[0] && std::strcmp(token, word) == 0;
+}
+
+bool begins_with(const char* token, std::string_view prefix) {
+    return token != nullptr && token[0] == prefix[0] && std::strncmp(token, prefix.data(), prefix.size()) == 0;
+}
+
+bool is_digit(char c) { return ascii_isdigit(static_cast<unsigned char>(c)); }
+
+// Every character a digit (an empty text passes).
+bool all_digits(std::string_view text) {
+    for (const char c : text) {
+        if (!is_digit(c)) return false;
+    }
+    return true;
+}
+
+// The first n characters of text are digits (stops at the terminating NUL,
+// which is no digit, so nothing past the text is read).
+bool digits_at(const char* text, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!is_digit(text[i])) return false;
+    }
+    return true;
+}
+
+// The token exists and begins with c: the cheap first test of the one-token
+// groups, before any length is taken.
+bool leads_with(const char* token, char c) { return token != nullptr && token[0] == c; }
+
+// A whole token: all digits.
+bool is_whole_token(const char* token) { return token != nullptr && all_digits(token); }
+
+// atoi of a text part (never past the part).
+int number(std::string_view text) {
+    if (text.empty()) return 0;
+    return antoi(text.data(), static_cast<int>(text.size()));
+}
+
+float whole_value(const char* token) { return static_cast<float>(antoi(token)); }
+
+// "N", "NE", "NW", "S", "SE", "SW", "E", "W", compared whole.
+bool is_compass_point(const char* token) {
+    static constexpr const char* POINTS[] = {"N", "NE", "NW", "S", "SE", "SW", "E", "W"};
+    if (token == nullptr) return false;
+    for (const char* point : POINTS) {
+        if (std::strcmp(token, point) == 0) return true;
+    }
+    return false;
+}
+
+// The leading word of a multi-token group with a token after it ("VIS 2",
+// "CIG 005V010").
+bool word_then_token(char** at, const char* word) { return equals(at[0], word) && at[1] != nullptr; }
+
+// Which field a time value of 99 or less fills.
+enum class ShortTime { Hour, Minute };
+
+// Hour-minute split: v > 99 gives hour v / 100 and minute v % 100; a smaller
+// value fills only the field named by `short_time`.
+void split_hour_minute(int v, int& hour, int& minute, ShortTime short_time) {
+    if (v > 99) {
+        hour = v / 100;
+        minute = v % 100;
+    } else if (short_time == ShortTime::Hour) {
+        hour = v;
+    } else {
+        minute = v;
+    }
+}
+
+// Single-token indicator: the word, compared whole, sets its flag.
+bool single_token_flag(char** at, const char* word, Flag& flag, int& pos) {
+    if (!equals(at[0], word)) return false;
+    flag = 1;
+    ++pos;
+    return true;
+}
+
+// The sky-cover amount a text begins with ("FEW", "SCT", "BKN", "OVC"), or
+// null.
+const char* cover_amount(const char* text) {
+    static constexpr const char* AMOUNTS[] = {"FEW", "SCT", "BKN", "OVC"};
+    for (const char* amount : AMOUNTS) {
+        if (begins_with(text, amount)) return amount;
+    }
+    return nullptr;
+}
+
+// The length of the first obscuring-weather code, in table order, that is a
+// prefix of text, or 0 when none is.
+std::size_t obscuring_code_at(std::string_view text) {
+    static constexpr auto LENGTHS = [] {
+        std::array<std::size_t, std::size(OBSCURING_WX_CODES)> lengths{};
+        for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = text_length(OBSCURING_WX_CODES[i]);
+        return lengths;
+    }();
+    if (text.empty()) return 0;
+    for (std::size_t i = 0; i < LENGTHS.size(); ++i) {
+        const char* code = OBSCURING_WX_CODES[i];
+        if (code[0] == text[0] && text.substr(0, LENGTHS[i]) == std::string_view(code, LENGTHS[i])) {
+            return LENGTHS[i];
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+const char* recent_wx_entry(std::size_t i) {
+    return i < RECENT_WX_ENTRIES ? RECENT_WX.entry[i].text : nullptr;
+}
+
+bool isRADAT(char** at, int& pos) {
+    if (!equals(at[0], "RADAT")) return false;
+    pos += (at[1] != nullptr) ? 2 : 1;
+    return true;
+}
+
+// ---- Tornadic activity, station type, peak wind, wind shift ------------------------
+
+namespace {
+
+// B/E time token of the tornadic group: "B13", "E1545", "B1520E1545",
+// "E1545B1520".  Values of 99 or less are hours.  A malformed token stores
+// nothing.
+void tornadic_times(std::string_view token, DecodedReport& r) {
+    const char lead = token[0];
+    const char other = (lead == 'B') ? 'E' : 'B';
+    const std::string_view rest = token.substr(1);
+    if (rest.find(other) == std::string_view::npos) {
+        if (!all_digits(rest) || rest.size() > 4) return;
+        if (lead == 'B') {
+            split_hour_minute(number(rest), r.tornadic_begin_hour, r.tornadic_begin_minute, ShortTime::Hour);
+        } else {
+            split_hour_minute(number(rest), r.tornadic_end_hour, r.tornadic_end_minute, ShortTime::Hour);
+        }
+        return;
+    }
+    // The text after a letter, up to the other letter or the end.
+    auto text_after = [token](char letter, char stop) {
+        const std::string_view after = token.substr(token.find(letter) + 1);
+        return after.substr(0, after.find(stop));
+    };
+    const std::string_view begin = text_after('B', 'E');
+    const std::string_view end = text_after('E', 'B');
+    if (!all_digits(begin)) return;
+    split_hour_minute(number(begin), r.tornadic_begin_hour, r.tornadic_begin_minute, ShortTime::Hour);
+    split_hour_minute(number(end), r.tornadic_end_hour, r.tornadic_end_minute, ShortTime::Hour);
+}
+
+}  // namespace
+
+// TORNADO|TORNADOS|TORNADOES|WATERSPOUT|WATERSPOUTS|FUNNEL CLOUD[S], then any
+// of: B/E times, a distance before a compass point, DSNT, VC [STN], a compass
+// point, MOV and a compass point.
+bool isTornadicActiv(char** at, DecodedReport& r, int& pos) {
+    static constexpr const char* TYPES[] = {"TORNADO",    "TORNADOS",    "TORNADOES",
+                                            "WATERSPOUT", "WATERSPOUTS", "FUNNEL"};
+    const char* type = at[0];
+    bool is_type = false;
+    for (const char* t : TYPES) is_type = is_type || equals(type, t);
+    if (!is_type) return false;
+
+    int i = 1;  // tokens consumed
+    if (equals(type, "FUNNEL")) {
+        if (at[1] == nullptr) return false;
+        if (!equals(at[1], "CLOUD") && !equals(at[1], "CLOUDS")) {
+            pos += 1;
+            return false;
+        }
+        set_text(r.tornadic_type, "FUNNEL CLOUD");
+        i = 2;
+    } else {
+        set_text(r.tornadic_type, type);
+    }
+    if (at[i] == nullptr) {
+        pos += i;
+        return false;
+    }
+
+    for (const char* t = at[i]; t != nullptr; t = at[i]) {
+        if ((t[0] == 'B' || t[0] == 'E') && !equals(t, "E")) {
+            tornadic_times(t, r);
+            ++i;
+        } else if (is_whole_token(t)) {
+            if (at[i + 1] == nullptr) {
+                pos += i;
+                return false;
+            }
+            if (!is_compass_point(at[i + 1])) break;
+            r.tornadic_distance = antoi(t);
+            ++i;
+        } else if (equals(t, "DSNT")) {
+            set_text(r.tornadic_loc, "DSNT");
+            ++i;
+        } else if (equals(t, "VC") || equals(t, "VCY")) {
+            if (at[i + 1] == nullptr) {
+                pos += i;
+                return false;
+            }
+            if (equals(at[i + 1], "STN")) {
+                set_text(r.tornadic_loc, "VC STN");
+                i += 2;
+            } else {
+                set_text(r.tornadic_loc, "VC");
+                ++i;
+            }
+        } else if (is_compass_point(t)) {
+            set_text(r.tornadic_dir, t);
+            ++i;
+        } else if (equals(t, "MOV")) {
+            ++i;
+            if (at[i] == nullptr) {
+                pos += i;
+                return false;
+            }
+            if (is_compass_point(at[i])) {
+                set_text(r.tornadic_movement_dir, at[i]);
+                ++i;
+            }
+        } else {
+            break;
+        }
+    }
+    pos += i;
+    return true;
+}
+
+// A01 A01A A02 A02A AOA A0A AO1 AO1A AO2 AO2A (digit zero in the first four
+// and in A0A, letter O in the rest).
+bool isA0indicator(char** at, DecodedReport& r, int& pos) {
+    static constexpr const char* TYPES[] = {"A01", "A01A", "A02", "A02A", "AOA",
+                                            "A0A", "AO1",  "AO1A", "AO2", "AO2A"};
+    for (const char* type : TYPES) {
+        if (equals(at[0], type)) {
+            set_text(r.auto_indicator, type);
+            ++pos;
+            return true;
+        }
+    }
+    return false;
+}
+
+// PK WND dddff(f)/(hh)mm or PKWND dddff(f)/(hh)mm.
+bool isPeakWind(char** at, DecodedReport& r, int& pos) {
+    if (!equals(at[0], "PK") && !equals(at[0], "PKWND")) return false;
+    if (at[1] == nullptr) return false;
+    const int lead = equals(at[1], "WND") ? 2 : 1;  // tokens before the value
+    const char* value = at[lead];
+    if (value == nullptr) return false;
+    const std::string_view v(value);
+    const std::size_t slash = v.find('/');
+    if (slash == std::string_view::npos) {
+        pos += lead;
+        return false;
+    }
+    // The direction takes three characters before the "/": a shorter part
+    // (e.g. "18/12345") has no direction and speed, so the token is not a
+    // peak wind and nothing is consumed.
+    const std::string_view dir_speed = v.substr(0, slash);
+    const std::string_view time = v.substr(slash + 1);
+    if (v.size() < 8 || v.size() > 11 || !all_digits(time) || !all_digits(dir_speed) ||
+        dir_speed.size() > 6 || dir_speed.size() < 3) {
+        return false;
+    }
+    r.peak_wind_dir = number(dir_speed.substr(0, 3));
+    r.peak_wind_speed = number(dir_speed.substr(3));
+    split_hour_minute(number(time), r.peak_wind_hour, r.peak_wind_minute, ShortTime::Minute);
+    pos += lead + 1;
+    return true;
+}
+
+// WSHFT (hh)mm [FROPA].
+bool isWindShift(char** at, DecodedReport& r, int& pos) {
+    if (!word_then_token(at, "WSHFT")) return false;
+    if (!is_whole_token(at[1]) || std::strlen(at[1]) > 4) {
+        pos += 1;
+        return false;
+    }
+    split_hour_minute(antoi(at[1]), r.wind_shift_hour, r.wind_shift_minute, ShortTime::Minute);
+    if (at[2] == nullptr) return false;
+    if (equals(at[2], "FROPA")) {
+        r.fropa = 1;
+        pos += 3;
+    } else {
+        pos += 2;
+    }
+    return true;
+}
+
+// ---- Remark visibilities --------------------------------------------------------------
+
+namespace {
+
+// TWR VIS or SFC VIS, then a whole number with an optional fraction token, or
+// a fraction.
+bool two_word_visibility(char** at, const char* word, float& visibility, int& pos) {
+    if (!word_then_token(at, word)) return false;
+    if (!equals(at[1], "VIS")) {
+        pos += 1;
+        return false;
+    }
+    const char* value = at[2];
+    if (value == nullptr) return false;
+    if (is_whole_token(value)) {
+        visibility = whole_value(value);
+        if (at[3] != nullptr && is_fraction_text(at[3])) {
+            visibility = whole_plus_fraction(visibility, fracPart(at[3]));
+            pos += 4;
+        } else {
+            pos += 3;
+        }
+        return true;
+    }
+    if (is_fraction_text(value)) {
+        visibility = fracPart(value);
+        pos += 3;
+        return true;
+    }
+    pos += 2;
+    return false;
+}
+
+// A runway-location token of a second-site visibility: "RMY" and letters or
+// digits only.
+bool is_runway_location(const char* token) {
+    return begins_with(token, "RMY") && nisalnum(token, -1);
+}
+
+}  // namespace
+
+bool isTowerVsby(char** at, DecodedReport& r, int& pos) {
+    return two_word_visibility(at, "TWR", r.tower_vsby, pos);
+}
+
+bool isSurfaceVsby(char** at, DecodedReport& r, int& pos) {
+    return two_word_visibility(at, "SFC", r.surface_vsby, pos);
+}
+
+// VIS 1 1/2V2 [1/2] | VIS 1V2 [1/2] | VIS 1/2V2 [1/2] | VIS 1/2V3/4
+bool isVariableVsby(char** at, DecodedReport& r, int& pos) {
+    if (!word_then_token(at, "VIS")) return false;
+    const std::string_view t1(at[1]);
+    const std::size_t v1 = t1.find('V');
+    if (v1 == std::string_view::npos && !all_digits(t1)) return false;
+
+    if (all_digits(t1)) {
+        // Whole lower part: T2 is "n/dVu".
+        if (at[2] == nullptr) return false;
+        const std::string_view t2(at[2]);
+        const std::size_t slash = t2.find('/');
+        const std::size_t v = t2.find('V');
+        if (slash == std::string_view::npos || v == std::string_view::npos || slash > v || v > 4 ||
+            !all_digits(t2.substr(0, slash)) || !all_digits(t2.substr(slash + 1, v - slash - 1)) ||
+            !all_digits(t2.substr(v + 1))) {
+            return false;
+        }
+        r.min_vrbl_vsby = whole_plus_fraction(whole_value(at[1]), fracPart(t2.substr(0, v)));
+        const float upper = static_cast<float>(number(t2.substr(v + 1)));
+        if (at[3] == nullptr) return false;
+        if (is_fraction_text(at[3])) {
+            r.max_vrbl_vsby = whole_plus_fraction(upper, fracPart(at[3]));
+            pos += 4;
+        } else {
+            r.max_vrbl_vsby = upper;
+            pos += 3;
+        }
+        return true;
+    }
+
+    const std::string_view below = t1.substr(0, v1);
+    const std::string_view above = t1.substr(v1 + 1);
+    if (all_digits(below) && all_digits(above)) {
+        // Whole bounds in one token: "1V3".
+        r.min_vrbl_vsby = static_cast<float>(number(below));
+        const float upper = static_cast<float>(number(above));
+        if (at[2] == nullptr) return false;
+        if (is_fraction_text(at[2])) {
+            r.max_vrbl_vsby = whole_plus_fraction(upper, fracPart(at[2]));
+            pos += 3;
+        } else {
+            r.max_vrbl_vsby = upper;
+            pos += 2;
+        }
+        return true;
+    }
+
+    const std::size_t slash = t1.find('/');
+    if (slash == std::string_view::npos || slash > v1) return false;
+    // Fractional lower bound: "n/dV...".
+    if (!all_digits(below.substr(0, slash)) || !all_digits(below.substr(slash + 1)) || v1 > 4) return false;
+    const float lower = fracPart(below);
+    const std::size_t upper_slash = above.find('/');
+    if (upper_slash == std::string_view::npos) {
+        if (!all_digits(above)) return false;
+        const float upper = static_cast<float>(number(above));
+        if (at[2] == nullptr) return false;
+        r.min_vrbl_vsby = lower;
+        if (is_fraction_text(at[2])) {
+            r.max_vrbl_vsby = whole_plus_fraction(upper, fracPart(at[2]));
+            pos += 3;
+        } else {
+            r.max_vrbl_vsby = upper;
+            pos += 2;
+        }
+        return true;
+    }
+    if (!all_digits(above.substr(0, upper_slash)) || !all_digits(above.substr(upper_slash + 1))) return false;
+    r.min_vrbl_vsby = lower;
+    r.max_vrbl_vsby = fracPart(above);
+    pos += 2;
+    return true;
+}
+
+// VIS 2 RMY11 | VIS 2 1/2 RMY11 | VIS 1/2 RMY11
+bool isVsby2ndSite(char** at, DecodedReport& r, int& pos) {
+    if (!word_then_token(at, "VIS")) return false;
+    const char* t1 = at[1];
+    const char* t2 = at[2];
+    if (is_whole_token(t1)) {
+        if (t2 == nullptr) return false;
+        if (is_fraction_text(t2)) {
+            if (!is_runway_location(at[3])) return false;
+            // A location longer than the field is cut to its capacity.
+            set_text(r.vsby_2nd_site_loc, at[3]);
+            r.vsby_2nd_site = whole_plus_fraction(whole_value(t1), fracPart(t2));
+            pos += 4;
+            return true;
+        }
+        if (std::strchr(t2, '/') != nullptr || !is_runway_location(t2)) return false;
+        set_text(r.vsby_2nd_site_loc, t2);
+        r.vsby_2nd_site = whole_value(t1);
+        pos += 3;
+        return true;
+    }
+    if (is_fraction_text(t1)) {
+        if (!is_runway_location(t2)) return false;
+        r.vsby_2nd_site = fracPart(t1);
+        set_text(r.vsby_2nd_site_loc, t2);
+        pos += 3;
+        return true;
+    }
+    return false;
+}
+
+// VIS <compass point> followed by a value: "VIS NE 2 1/2", "VIS N M1/4",
+// "VIS SW 7/8".
+bool isSectorVsby(char** at, DecodedReport& r, int& pos) {
+    // Fractions above seven eighths are not part of a sector visibility.
+    constexpr float MAX_SECTOR_FRACTION = 0.875f;
+    if (!word_then_token(at, "VIS")) return false;
+    const std::string_view t1(at[1]);
+    std::string_view direction;
+    for (const std::string_view octant : {"NE", "SE", "NW", "SW", "N", "E", "S", "W"}) {
+        if (t1.starts_with(octant)) {
+            direction = octant;
+            break;
+        }
+    }
+    if (direction.empty() || at[2] == nullptr) return false;
+
+    const std::string_view t2(at[2]);
+    const std::string_view run = t2.substr(0, t2.find_first_not_of("0123456789/M"));
+    if (run.empty()) return false;
+    float value = 0.0f;
+    if (all_digits(run)) {
+        value = static_cast<float>(number(run));
+    } else {
+        if (run.size() >= 19) return false;
+        if (run == "M1/4") {
+            r.sector_vsby = 0.0f;
+            set_text(r.sector_vsby_dir, direction);
+            pos += 3;
+            return true;
+        }
+        if (run.find('M') != std::string_view::npos || run.find('/') == std::string_view::npos) return false;
+        if (is_fraction_text(run)) {
+            const float fraction = fracPart(run);
+            if (fraction > MAX_SECTOR_FRACTION) return false;
+            r.sector_vsby = fraction;
+            set_text(r.sector_vsby_dir, direction);
+            pos += 3;
+            return true;
+        }
+        value = 0.0f;  // a "/" that makes no fraction
+    }
+
+    // Whole value, with an optional fraction in the next token.
+    const char* t3 = at[3];
+    const bool fraction_follows = t3 != nullptr && std::strspn(t3, "0123456789/") > 0 &&
+                                  std::strchr(t3, '/') != nullptr && fracPart(t3) <= MAX_SECTOR_FRACTION;
+    if (fraction_follows) {
+        r.sector_vsby = value + fracPart(t3);
+        pos += 4;
+    } else {
+        r.sector_vsby = value;
+        pos += 3;
+    }
+    set_text(r.sector_vsby_dir, direction);
+    return true;
+}
+
+// ---- Lightning, thunderstorm location, recent weather ----------------------------------
+
+namespace {
+
+// Location word after a lightning token: sets its flag.  "OHD" counts only
+// after the bare "LTG".
+bool lightning_location(const char* token, DecodedReport& r, bool ohd_counts) {
+    if (equals(token, "DSNT")) {
+        r.ltg_dsnt = 1;
+    } else if (equals(token, "AP")) {
+        r.ltg_ap = 1;
+    } else if (equals(token, "VCY") || equals(token, "VC")) {
+        r.ltg_vcy_stn = 1;
+    } else if (equals(token, "OVHD") || (ohd_counts && equals(token, "OHD"))) {
+        r.ltg_ovhd = 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Type codes read in pairs after "LTG" ("LTGICCG"); stops at the first pair
+// that is none of them.  Returns true when at least one was read.
+bool lightning_types(const char* token, DecodedReport& r) {
+    struct TypeCode {
+        const char* code;
+        Flag DecodedReport::*flag;
+    };
+    static constexpr TypeCode TYPES[] = {
+        {"CG", &DecodedReport::ltg_cg},
+        {"IC", &DecodedReport::ltg_ic},
+        {"CC", &DecodedReport::ltg_cc},
+        {"CA", &DecodedReport::ltg_ca},
+    };
+    bool any = false;
+    for (const char* p = token + 3; p[0] != '\0' && p[1] != '\0'; p += 2) {
+        const TypeCode* found = nullptr;
+        for (const TypeCode& type : TYPES) {
+            if (p[0] == type.code[0] && p[1] == type.code[1]) found = &type;
+        }
+        if (found == nullptr) break;
+        r.*(found->flag) = 1;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+// [OCNL|FRQ|CONS] LTG[types] [location] [compass point], or VCTS.
+bool isLTGfreq(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (token == nullptr) return false;
+    if (equals(token, "VCTS")) {
+        r.ltg_within_5_10 = 1;
+        ++pos;
+        return true;
+    }
+    if (!begins_with(token, "LTG")) return false;
+
+    // The frequency word was passed over in an earlier step of the driver.
+    const char* before = at[-1];
+    if (equals(before, "OCNL")) r.ltg_ocnl = 1;
+    if (equals(before, "FRQ")) r.ltg_frq = 1;
+    if (equals(before, "CONS")) r.ltg_cons = 1;
+
+    if (equals(token, "LTG")) {
+        if (at[1] == nullptr) return false;
+        int i = 1;
+        if (lightning_location(at[1], r, true)) ++i;
+        if (at[i] != nullptr && is_compass_point(at[i])) {
+            set_text(r.ltg_dir, at[i]);
+            ++i;
+        }
+        pos += i;
+        return true;
+    }
+
+    const bool typed = lightning_types(token, r);
+    if (at[1] == nullptr) {
+        ++pos;
+        return true;
+    }
+    const bool located = lightning_location(at[1], r, false);
+    const char* direction = at[located ? 2 : 1];
+    const bool directed = direction != nullptr && is_compass_point(direction);
+    if (directed) set_text(r.ltg_dir, direction);
+    const int consumed = int{typed} + int{located} + int{directed};
+    pos += (consumed > 0) ? consumed : 1;
+    return true;
+}
+
+// TS <compass point> [MOV <compass point>]
+bool isTS_LOC(char** at, DecodedReport& r, int& pos) {
+    if (!equals(at[0], "TS") || !is_compass_point(at[1])) return false;
+    set_text(r.ts_loc, at[1]);
+    pos += 2;
+    if (!equals(at[2], "MOV")) return true;
+    if (at[3] == nullptr) {
+        pos += 1;
+        return true;
+    }
+    if (!is_compass_point(at[3])) return false;
+    set_text(r.ts_movement, at[3]);
+    pos += 2;
+    return true;
+}
+
+namespace {
+
+// Time fields of a recent-weather entry for the letter B (began) or E (ended).
+void recent_wx_time(RecentWxGroup& g, char letter, int hour, int minute) {
+    if (letter == 'B') {
+        if (hour != UNSET_INT) g.begin_hour = hour;
+        g.begin_minute = minute;
+    } else {
+        if (hour != UNSET_INT) g.end_hour = hour;
+        g.end_minute = minute;
+    }
+}
+
+// Reads "hhmm" or "mm" at text into entry g (null: read and dropped).
+// Returns the characters read, 0 when neither form stands there.
+int read_recent_wx_time(const char* text, char letter, RecentWxGroup* g) {
+    if (digits_at(text, 4)) {
+        if (g != nullptr) recent_wx_time(*g, letter, antoi(text, 2), antoi(text + 2, 2));
+        return 4;
+    }
+    if (digits_at(text, 2)) {
+        if (g != nullptr) recent_wx_time(*g, letter, UNSET_INT, antoi(text, 2));
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// One or more items "<code>B<time>[E<time>]" or "<code>E<time>[B<time>]",
+// each time "hhmm" or "mm": "RAB15E25", "SHRAB05E30SHSNB20E55".
+bool isRecentWX(char** at, DecodedReport& r, int& count) {
+    constexpr int MAX_ENTRIES = 3;
+    const char* cursor = at[0];
+    if (cursor == nullptr) return false;
+    while (*cursor != '\0') {
+        const RecentWxEntry* entry = find_recent_wx(cursor);
+        if (entry == nullptr) return false;
+        const char kind = entry->text[entry->size - 1];
+        const char other = (kind == 'B') ? 'E' : 'B';
+        const char* after = cursor + entry->size;
+        if (*after == '\0') return false;
+        // From the fourth item on, items are read but not stored.
+        RecentWxGroup* g = (count >= 0 && count < MAX_ENTRIES) ? &r.recent_wx[count] : nullptr;
+        const int read = read_recent_wx_time(after, kind, g);
+        if (read == 0) return count == 1 || count == 2;
+        cursor = after + read;
+        if (*cursor == other) {
+            const int other_read = read_recent_wx_time(cursor + 1, other, g);
+            if (other_read > 0) cursor += 1 + other_read;
+        }
+        if (g != nullptr) {
+            set_text(g->phenomenon, std::string_view(entry->text, entry->size - 1u));
+            ++count;
+        }
+    }
+    return true;
+}
+
+// ---- Ceiling, sky and obscuration ---------------------------------------------------
+
+// CIG nnnVnnn (values as written).
+bool isVariableCIG(char** at, DecodedReport& r, int& pos) {
+    if (!word_then_token(at, "CIG")) return false;
+    const std::string_view t(at[1]);
+    const std::size_t v = t.find('V');
+    if (v == std::string_view::npos) return false;
+    const std::string_view low = t.substr(0, v);
+    const std::string_view high = t.substr(v + 1);
+    if (!all_digits(low) || !all_digits(high)) return false;
+    r.min_vrbl_cig = number(low);
+    r.max_vrbl_cig = number(high);
+    pos += 2;
+    return true;
+}
+
+// CIG nnn RYxx: height code times 10.
+bool isCIG2ndSite(char** at, DecodedReport& r, int& pos) {
+    if (!word_then_token(at, "CIG")) return false;
+    if (std::strlen(at[1]) != 3 || !all_digits(at[1])) return false;
+    if (!begins_with(at[2], "RY")) return false;
+    r.cig_2nd_site = antoi(at[1]) * 10;
+    // A location longer than the field is cut to its capacity.
+    set_text(r.cig_2nd_site_loc, at[2]);
+    pos += 3;
+    return true;
+}
+
+bool isPartObscur(char** at, DecodedReport& r, int& pos, int entry) {
+    static constexpr const char* AMOUNTS[] = {"FEW///", "SCT///", "BKN///", "FEW000", "SCT000", "BKN000"};
+    const char* amount = at[0];
+    bool is_amount = false;
+    for (const char* a : AMOUNTS) is_amount = is_amount || equals(amount, a);
+    if (!is_amount) return false;
+    ++pos;  // the amount token is consumed from here on
+    if (entry < 0 || entry >= 2 || std::strcmp(r.part_obscur_amt[entry], amount) != 0) return false;
+    const char* phenomenon = at[-1];
+    for (const char* p : PART_OBSCUR_PHENOMENA) {
+        if (equals(phenomenon, p)) {
+            set_text(r.part_obscur_phenom[entry], phenomenon);
+            return true;
+        }
+    }
+    return false;
+}
+
+// -X<codes><oktas>, e.g. -XRAFG3.
+bool isSfcObscuration(char** at, DecodedReport& r, int& pos) {
+    constexpr std::size_t MAX_CODES = std::extent_v<decltype(DecodedReport::sfc_obscuration)>;
+    const char* token = at[0];
+    if (!leads_with(token, '-')) return false;
+    const std::string_view t(token);
+    if (t.size() <= 3 || !t.starts_with("-X") || !is_digit(t.back())) return false;
+    std::string_view codes = t.substr(2, t.size() - 3);
+    for (std::size_t i = 0; i < MAX_CODES && !codes.empty(); ++i) {
+        const std::size_t n = obscuring_code_at(codes);
+        if (n == 0) {
+            ++pos;
+            return false;
+        }
+        set_text(r.sfc_obscuration[i], codes.substr(0, n));
+        codes.remove_prefix(n);
+    }
+    r.sky_obscured_oktas = t.back() - '0';
+    ++pos;
+    return true;
+}
+
+// CIGNO | CIGnnn | CIGEnnn (hundreds of feet).
+bool isCeiling(char** at, DecodedReport& r, int& pos) {
+    constexpr int FEET_PER_CODE = 100;
+    const char* token = at[0];
+    if (!begins_with(token, "CIG") || std::strlen(token) <= 4) return false;
+    const std::string_view rest(token + 3);
+    if (rest == "NO") {
+        r.cigno = 1;
+    } else if (rest.size() == 3 && all_digits(rest)) {
+        r.ceiling = number(rest) * FEET_PER_CODE;
+    } else if (rest.size() == 4 && rest[0] == 'E' && all_digits(rest.substr(1))) {
+        r.estimated_ceiling = number(rest.substr(1)) * FEET_PER_CODE;
+    } else {
+        return false;
+    }
+    ++pos;
+    return true;
+}
+
+// BKN014 V OVC: the cover varies between two amounts.
+bool isVrbSky(char** at, DecodedReport& r, int& pos) {
+    const char* below = cover_amount(at[0]);
+    if (below == nullptr) return false;
+    if (!equals(at[1], "V") || at[2] == nullptr) return false;
+    const char* above = cover_amount(at[2]);
+    if (above == nullptr) {
+        pos += 2;
+        return false;
+    }
+    const std::string_view t1(at[0]);
+    if (t1.size() != 6) {
+        set_text(r.vrb_sky_below, below);
+        set_text(r.vrb_sky_above, above);
+    } else if (all_digits(t1.substr(3))) {
+        set_text(r.vrb_sky_below, below);
+        set_text(r.vrb_sky_above, above);
+        r.vrb_sky_height = number(t1.substr(3)) * 100;
+    }
+    pos += 3;
+    return true;
+}
+
+// FU BKN020: obscuring weather forming a layer aloft.
+bool isObscurAloft(char** at, DecodedReport& r, int& pos) {
+    const char* t1 = at[0];
+    if (t1 == nullptr) return false;
+    for (std::string_view rest(t1); !rest.empty();) {
+        const std::size_t n = obscuring_code_at(rest);
+        if (n == 0) return false;
+        rest.remove_prefix(n);
+    }
+    if (at[1] == nullptr || std::strlen(at[1]) != 6) return false;
+    const std::string_view t2(at[1]);
+    const std::string_view height = t2.substr(3);
+    if (cover_amount(at[1]) != nullptr && all_digits(height) && height != "000") {
+        // A phenomenon longer than the field is cut to its capacity.
+        set_text(r.obscur_aloft_phenom, t1);
+        set_text(r.obscur_aloft_sky_cond, t2.substr(0, 3));
+        r.obscur_aloft_height = number(height) * 100;
+        pos += 2;
+    } else {
+        pos += 1;
+    }
+    return true;
+}
+
+// ---- Pressure ---------------------------------------------------------------------------
+
+bool isPRESFR(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PRESFR", r.presfr, pos); }
+bool isPRESRR(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PRESRR", r.presrr, pos); }
+
+// SLPNO | SLPppp | SLP ppp (tenths of hPa without the leading 9 or 10).
+bool isSLP(char** at, DecodedReport& r, int& pos) {
+    if (equals(at[0], "SLPNO")) {
+        r.slpno = 1;
+        ++pos;
+        return true;
+    }
+    if (!begins_with(at[0], "SLP")) return false;
+    const char* value = at[0] + 3;
+    int consumed = 1;
+    if (*value == '\0') {
+        value = at[1];
+        consumed = 2;
+        if (value == nullptr) return false;
+    }
+    if (!nisdigit(value, 3)) return false;
+    // The first value of the 900 hPa range is 550, not 500.
+    const int v = antoi(value);
+    const double hpa = v / 10.0 + ((v <= 549) ? 1000.0 : 900.0);
+    r.slp_hpa = static_cast<float>(hpa);
+    pos += consumed;
+    return true;
+}
+
+namespace {
+
+// Three characters that are digits or "///".
+bool digits_or_missing(std::string_view three) { return all_digits(three) || three == "///"; }
+
+}  // namespace
+
+// 5appp: tendency character 0-8, amount in tenths of hPa or "///".
+bool isPtendency(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!leads_with(token, '5')) return false;
+    const std::string_view t(token);
+    if (t.size() != 5 || t[0] != '5' || t[1] < '0' || t[1] > '8' || !digits_or_missing(t.substr(2))) {
+        return false;
+    }
+    r.press_tendency_char = t[1] - '0';
+    if (all_digits(t.substr(2))) r.press_tendency_hpa = static_cast<float>(number(t.substr(2)) * 0.1);
+    ++pos;
+    return true;
+}
+
+// ---- Additive and synoptic groups -------------------------------------------------------
+
+// 8/CLCMCH: low, medium and high cloud type codes (digits or "/").
+bool isSynopClouds(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!leads_with(token, '8') || token[1] != '/' || std::strlen(token) != 5) return false;
+    for (int i = 2; i < 5; ++i) {
+        if (!is_digit(token[i]) && token[i] != '/') return false;
+    }
+    set_text(r.synoptic_cloud_group, token);
+    r.cloud_low = token[2];
+    r.cloud_medium = token[3];
+    r.cloud_high = token[4];
+    ++pos;
+    return true;
+}
+
+// SNINCR n/nn: snow increase in the last hour / total depth, inches.
+bool isSNINCR(char** at, DecodedReport& r, int& pos) {
+    if (!word_then_token(at, "SNINCR")) return false;
+    const std::string_view t(at[1]);
+    const std::size_t slash = t.find('/');
+    if (slash == std::string_view::npos || !all_digits(t.substr(0, slash)) || !all_digits(t.substr(slash + 1))) {
+        pos += 1;
+        return false;
+    }
+    r.snow_increase = number(t.substr(0, slash));
+    r.snow_increase_total = number(t.substr(slash + 1));
+    pos += 2;
+    return true;
+}
+
+// 4/sss: snow depth, inches.
+bool isSnowDepth(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!leads_with(token, '4') || token[1] != '/' || std::strlen(token) != 5 || !digits_at(token + 2, 3)) {
+        return false;
+    }
+    set_text(r.snow_depth_group, token);
+    r.snow_depth = antoi(token + 2);
+    ++pos;
+    return true;
+}
+
+// 933rrr: water equivalent of snow, tenths of inches.
+bool isWaterEquivSnow(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!begins_with(token, "933") || std::strlen(token) != 6 || !all_digits(token)) return false;
+    r.water_equiv_snow = static_cast<float>(antoi(token + 3)) / 10.0f;
+    ++pos;
+    return true;
+}
+
+// 98mmm: sunshine minutes, or "///" when the sensor is out.
+bool isSunshineDur(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!begins_with(token, "98") || std::strlen(token) != 5) return false;
+    const std::string_view minutes(token + 2);
+    if (all_digits(minutes)) {
+        r.sunshine_minutes = number(minutes);
+    } else if (minutes == "///") {
+        r.sun_sensor_out = 1;
+    } else {
+        return false;
+    }
+    ++pos;
+    return true;
+}
+
+// Prrrr or P rrrr: hourly precipitation, hundredths of inches.
+bool isHourlyPrecip(char** at, DecodedReport& r, int& pos) {
+    constexpr double INCHES_PER_UNIT = 0.01;
+    const char* token = at[0];
+    if (!leads_with(token, 'P')) return false;
+    const bool bare = equals(token, "P");
+    if (!bare && !charcmp(token, "'P'dddd") && !charcmp(token, "'P'ddd")) return false;
+    const char* value = token + 1;
+    int consumed = 1;
+    if (bare) {
+        value = at[1];
+        if (value == nullptr) return false;
+        consumed = 2;
+    }
+    if (!all_digits(value)) {
+        pos += 1;
+        return false;
+    }
+    r.precip_hourly = static_cast<float>(antoi(value) * INCHES_PER_UNIT);
+    pos += consumed;
+    return true;
+}
+
+namespace {
+
+// <lead>RRRR or <lead>////: precipitation in hundredths of inches, or
+// indeterminate.
+bool precipitation_group(char** at, char lead, const char* digits_pattern, const char* missing_pattern,
+                         float& amount, Flag& indeterminate, int& pos) {
+    const char* token = at[0];
+    if (!leads_with(token, lead) || std::strlen(token) != 5) return false;
+    if (!charcmp(token, digits_pattern) && !charcmp(token, missing_pattern)) return false;
+    if (std::strcmp(token + 1, "////") == 0) {
+        amount = UNSET_FLOAT;
+        indeterminate = 1;
+    } else {
+        amount = static_cast<float>(antoi(token + 1)) / 100.0f;
+    }
+    ++pos;
+    return true;
+}
+
+// Sign character "0" (positive) or "1" (negative) and three digits of
+// tenths of degrees Celsius.
+float tenths_celsius(char sign, std::string_view digits) {
+    const float value = static_cast<float>(number(digits)) / 10.0f;
+    return (sign == '1') ? -value : value;
+}
+
+bool is_sign(char c) { return c == '0' || c == '1'; }
+
+// 1sTTT / 2sTTT: 6-hour extreme; "///" has no value.
+bool six_hour_temperature(char** at, char lead, float& temperature, int& pos) {
+    const char* token = at[0];
+    if (!leads_with(token, lead)) return false;
+    const std::string_view t(token);
+    if (t.size() != 5 || t[0] != lead || !(is_sign(t[1]) || t[1] == '/') || !digits_or_missing(t.substr(2))) {
+        return false;
+    }
+    temperature = all_digits(t.substr(2)) ? tenths_celsius(t[1], t.substr(2)) : UNSET_FLOAT;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
+bool isP6Precip(char** at, DecodedReport& r, int& pos) {
+    return precipitation_group(at, '6', "'6'dddd", "'6''/''/''/''/'", r.precip_3_6hr, r.precip_3_6hr_indeterminate,
+                               pos);
+}
+
+bool isP24Precip(char** at, DecodedReport& r, int& pos) {
+    return precipitation_group(at, '7', "'7'dddd", "'7''/''/''/''/'", r.precip_24hr, r.precip_24hr_indeterminate, pos);
+}
+
+// TsTTT[sTTT]: temperature and dew point in tenths of degrees Celsius.
+bool isTTdTenths(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!leads_with(token, 'T')) return false;
+    const std::string_view t(token);
+    if ((t.size() != 5 && t.size() != 9) || t[0] != 'T' || !is_sign(t[1]) || !all_digits(t.substr(2, 3))) {
+        return false;
+    }
+    auto tenths = [](char sign, std::string_view digits) {
+        const float factor = (sign == '1') ? -0.1f : 0.1f;
+        return static_cast<float>(number(digits)) * factor;
+    };
+    r.temp_tenths = tenths(t[1], t.substr(2, 3));
+    if (t.size() == 9 && is_sign(t[5]) && all_digits(t.substr(6, 3))) {
+        r.dewpoint_tenths = tenths(t[5], t.substr(6, 3));
+    }
+    ++pos;
+    return true;
+}
+
+bool isMaxTemp(char** at, DecodedReport& r, int& pos) { return six_hour_temperature(at, '1', r.max_temp, pos); }
+bool isMinTemp(char** at, DecodedReport& r, int& pos) { return six_hour_temperature(at, '2', r.min_temp, pos); }
+
+// 4sTTTsTTT: 24-hour maximum and minimum; "///" has no value.
+bool isT24MaxMinTemp(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!leads_with(token, '4')) return false;
+    const std::string_view t(token);
+    auto sign_ok = [](char c) { return is_sign(c) || c == '/'; };
+    if (t.size() != 9 || t[0] != '4' || !sign_ok(t[1]) || !sign_ok(t[5]) || !digits_or_missing(t.substr(2, 3)) ||
+        !digits_or_missing(t.substr(6, 3))) {
+        return false;
+    }
+    auto extreme = [](char sign, std::string_view digits) {
+        return (is_sign(sign) && all_digits(digits)) ? tenths_celsius(sign, digits) : UNSET_FLOAT;
+    };
+    r.max_temp_24hr = extreme(t[1], t.substr(2, 3));
+    r.min_temp_24hr = extreme(t[5], t.substr(6, 3));
+    ++pos;
+    return true;
+}
+
+// ---- Status indicators, dispatch visual range, hail, virga ------------------------------
+
+bool isNOSPECI(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "NOSPECI", r.nospeci, pos); }
+bool isLAST(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "LAST", r.last, pos); }
+bool isPWINO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PWINO", r.pwino, pos); }
+bool isFZRANO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "FZRANO", r.fzrano, pos); }
+bool isTSNO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "TSNO", r.tsno, pos); }
+bool isDollarSign(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "$", r.dollar_sign, pos); }
+bool isRVRNO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "RVRNO", r.rvrno, pos); }
+bool isPNO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PNO", r.pno, pos); }
+
+namespace {
+
+// VISNO RYnn / CHINO RYnn: the indicator with its runway.  Without a runway
+// of that form the indicator alone is consumed and the flag stays clear.
+template <std::size_t N>
+bool indicator_with_runway(char** at, const char* word, Flag& flag, char (&location)[N], int& pos) {
+    if (!word_then_token(at, word)) return false;
+    const char* runway = at[1];
+    if (std::strlen(runway) <= 2 || !begins_with(runway, "RY") || !all_digits(runway + 2)) {
+        pos += 1;
+        return false;
+    }
+    flag = 1;
+    // A runway longer than the field is cut to its capacity.
+    set_text(location, runway);
+    pos += 2;
+    return true;
+}
+
+// A dispatch visual range value: digits, or "M"/"P" and digits (atoi).
+int dvr_value(const char* text) {
+    if (*text == 'M' || *text == 'P') ++text;
+    return antoi(text);
+}
+
+}  // namespace
+
+bool isVISNO(char** at, DecodedReport& r, int& pos) {
+    return indicator_with_runway(at, "VISNO", r.visno, r.visno_loc, pos);
+}
+
+bool isCHINO(char** at, DecodedReport& r, int& pos) {
+    return indicator_with_runway(at, "CHINO", r.chino, r.chino_loc, pos);
+}
+
+// DVR/[M|P]nnnnFT | DVR/nnnnV[P]nnnnFT (feet).
+bool isDVR(char** at, DecodedReport& r, int& pos) {
+    const char* token = at[0];
+    if (!begins_with(token, "DVR") || std::strlen(token) <= 3) return false;
+    if (token[3] != '/') {
+        ++pos;
+        return false;
+    }
+    const std::string_view t(token);
+    if (!t.ends_with("FT")) return false;
+    const char* value = token + 4;
+    const char* above = std::strchr(value, 'P');
+    const char* below = std::strchr(value, 'M');
+    if (above != nullptr) r.dvr.above_max = 1;
+    if (below != nullptr) r.dvr.below_min = 1;
+    if (const char* v = std::strchr(token + 3, 'V'); v != nullptr) {
+        r.dvr.vrbl_vis_range = 1;
+        r.dvr.min_vis_range = dvr_value(value);
+        r.dvr.max_vis_range = dvr_value(v + 1);
+    } else if (above != nullptr) {
+        r.dvr.vis_range = antoi(above + 1);
+    } else if (below != nullptr) {
+        r.dvr.vis_range = antoi(below + 1);
+    } else {
+        r.dvr.vis_range = antoi(value);
+    }
+    ++pos;
+    return true;
+}
+
+// GS | GR [M1/4 | n/d | n [n/d] | other]: hail and its size, inches.
+bool isGR(char** at, DecodedReport& r, int& pos) {
+    if (equals(at[0], "GS")) {
+        r.hail = 1;
+        ++pos;
+        return true;
+    }
+    if (!word_then_token(at, "GR")) return false;
+    const char* size = at[1];
+    if (std::strchr(size, '/') != nullptr) {
+        r.hail = 1;
+        if (equals(size, "M1/4") || is_fraction_text(size)) {
+            r.hail_size = equals(size, "M1/4") ? 0.125f : fracPart(size);
+            pos += 2;
+        } else {
+            pos += 1;
+        }
+        return true;
+    }
+    if (is_whole_token(size)) {
+        r.hail_size = whole_value(size);
+        r.hail = 1;
+        if (at[2] == nullptr) return false;
+        if (is_fraction_text(at[2])) {
+            r.hail_size = whole_plus_fraction(r.hail_size, fracPart(at[2]));
+            pos += 3;
+        } else {
+            pos += 2;
+        }
+        return true;
+    }
+    r.hail = 1;
+    pos += 1;
+    return true;
+}
+
+// VIRGA [compass point]
+bool isVIRGA(char** at, DecodedReport& r, int& pos) {
+    if (!equals(at[0], "VIRGA")) return false;
+    r.virga = 1;
+    ++pos;
+    if (at[1] == nullptr) return false;
+    if (is_compass_point(at[1])) {
+        set_text(r.virga_dir, at[1]);
+        ++pos;
+    }
+    return true;
+}
+
+// ---- The remarks driver ------------------------------------------------------------------
+
+namespace {
+
+// Driver state of one DcdMTRmk call.
+struct RemarkScan {
+    int pos = 0;                // position in the token list
+    int recent_wx_count = 0;    // recent_wx entries stored
+    int part_obscur_count = 0;  // partial-obscuration phenomena attached
+};
+
+// One step of the chain: offers the current position to one recogniser.
+using ChainStep = bool (*)(char** at, DecodedReport& r, RemarkScan& scan);
+
+template <RemarkRecogniser Recognise>
+bool offer(char** at, DecodedReport& r, RemarkScan& scan) {
+    return Recognise(at, r, scan.pos);
+}
+
+// Recent weather keeps the entry count instead of an occurrence count; its
+// token is stepped over here once recognised.
+bool offer_recent_wx(char** at, DecodedReport& r, RemarkScan& scan) {
+    if (!isRecentWX(at, r, scan.recent_wx_count)) return false;
+    ++scan.pos;
+    return true;
+}
+
+// The partial-obscuration count names the body amount entry to complete.
+bool offer_part_obscur(char** at, DecodedReport& r, RemarkScan& scan) {
+    if (!isPartObscur(at, r, scan.pos, scan.part_obscur_count)) return false;
+    ++scan.part_obscur_count;
+    return true;
+}
+
+// A chain row: the recogniser and what its second and later occurrence in a
+// report resets.  Rows without a reset keep no occurrence count.
+struct RemarkRow {
+    ChainStep offer;
+    void (*reset_on_repeat)(DecodedReport&);
+};
+
+// The chain, in the order in which a position is offered.
+constexpr RemarkRow REMARK_CHAIN[] = {
+    {offer<isTornadicActiv>,
+     [](DecodedReport& r) {
+         // tornadic_distance and tornadic_movement_dir keep the last values.
+         clear_text(r.tornadic_type);
+         clear_text(r.tornadic_loc);
+         clear_text(r.tornadic_dir);
+         r.tornadic_begin_hour = r.tornadic_begin_minute = UNSET_INT;
+         r.tornadic_end_hour = r.tornadic_end_minute = UNSET_INT;
+     }},
+    {offer<isA0indicator>, [](DecodedReport& r) { clear_text(r.auto_indicator); }},
+    {offer<isPeakWind>,
+     [](DecodedReport& r) {
+         r.peak_wind_dir = r.peak_wind_speed = r.peak_wind_hour = r.peak_wind_minute = UNSET_INT;
+     }},
+    {offer<isWindShift>, [](DecodedReport& r) { r.wind_shift_hour = r.wind_shift_minute = UNSET_INT; }},
+    {offer<isTowerVsby>, [](DecodedReport& r) { r.tower_vsby = UNSET_FLOAT; }},
+    {offer<isSurfaceVsby>, [](DecodedReport& r) { r.surface_vsby = UNSET_FLOAT; }},
+    {offer<isVariableVsby>, [](DecodedReport& r) { r.min_vrbl_vsby = r.max_vrbl_vsby = UNSET_FLOAT; }},
+    {offer<isVsby2ndSite>,
+     [](DecodedReport& r) {
+         r.vsby_2nd_site = UNSET_FLOAT;
+         clear_text(r.vsby_2nd_site_loc);
+     }},
+    {offer<isLTGfreq>,
+     [](DecodedReport& r) {
+         // ltg_ap keeps the last value.
+         r.ltg_ocnl = r.ltg_frq = r.ltg_cons = 0;
+         r.ltg_cg = r.ltg_ic = r.ltg_cc = r.ltg_ca = 0;
+         r.ltg_dsnt = r.ltg_vcy_stn = r.ltg_ovhd = r.ltg_within_5_10 = 0;
+         clear_text(r.ltg_dir);
+     }},
+    {offer<isTS_LOC>,
+     [](DecodedReport& r) {
+         clear_text(r.ts_loc);
+         clear_text(r.ts_movement);
+     }},
+    {offer_recent_wx, nullptr},
+    {offer<isVariableCIG>, [](DecodedReport& r) { r.min_vrbl_cig = r.max_vrbl_cig = UNSET_INT; }},
+    {offer<isCIG2ndSite>,
+     [](DecodedReport& r) {
+         r.cig_2nd_site = UNSET_INT;
+         clear_text(r.cig_2nd_site_loc);
+     }},
+    {offer<isPRESFR>, [](DecodedReport& r) { r.presfr = 0; }},
+    {offer<isPRESRR>, [](DecodedReport& r) { r.presrr = 0; }},
+    {offer<isSLP>, [](DecodedReport& r) { r.slp_hpa = UNSET_FLOAT; }},  // slpno keeps its value
+    {offer_part_obscur, nullptr},
+    {offer<isSectorVsby>,
+     [](DecodedReport& r) {
+         r.sector_vsby = UNSET_FLOAT;
+         clear_text(r.sector_vsby_dir);
+     }},
+    {offer<isGR>,
+     [](DecodedReport& r) {
+         r.hail_size = UNSET_FLOAT;
+         r.hail = 0;
+     }},
+    {offer<isVIRGA>,
+     [](DecodedReport& r) {
+         r.virga = 0;
+         clear_text(r.virga_dir);
+     }},
+    {offer<isSfcObscuration>,
+     [](DecodedReport& r) {
+         for (auto& entry : r.sfc_obscuration) clear_text(entry);
+         r.sky_obscured_oktas = UNSET_INT;
+     }},
+    {offer<isCeiling>,
+     [](DecodedReport& r) {
+         r.cigno = 0;
+         r.ceiling = r.estimated_ceiling = UNSET_INT;
+     }},
+    {offer<isVrbSky>,
+     [](DecodedReport& r) {
+         clear_text(r.vrb_sky_below);
+         clear_text(r.vrb_sky_above);
+         r.vrb_sky_height = UNSET_INT;
+     }},
+    {offer<isObscurAloft>,
+     [](DecodedReport& r) {
+         r.obscur_aloft_height = UNSET_INT;
+         clear_text(r.obscur_aloft_phenom);
+         clear_text(r.obscur_aloft_sky_cond);
+     }},
+    {offer<isNOSPECI>, [](DecodedReport& r) { r.nospeci = 0; }},
+    {offer<isLAST>, [](DecodedReport& r) { r.last = 0; }},
+    {offer<isSynopClouds>,
+     [](DecodedReport& r) {
+         clear_text(r.synoptic_cloud_group);
+         r.cloud_low = r.cloud_medium = r.cloud_high = '\0';
+     }},
+    {offer<isSNINCR>, [](DecodedReport& r) { r.snow_increase = r.snow_increase_total = UNSET_INT; }},
+    {offer<isSnowDepth>,
+     [](DecodedReport& r) {
+         clear_text(r.snow_depth_group);
+         r.snow_depth = UNSET_INT;
+     }},
+    {offer<isWaterEquivSnow>, [](DecodedReport& r) { r.water_equiv_snow = UNSET_FLOAT; }},
+    {offer<isSunshineDur>,
+     [](DecodedReport& r) {
+         r.sunshine_minutes = UNSET_INT;
+         r.sun_sensor_out = 0;
+     }},
+    {offer<isHourlyPrecip>, [](DecodedReport& r) { r.precip_hourly = UNSET_FLOAT; }},
+    // The indeterminate flags keep their values.
+    {offer<isP6Precip>, [](DecodedReport& r) { r.precip_3_6hr = UNSET_FLOAT; }},
+    {offer<isP24Precip>, [](DecodedReport& r) { r.precip_24hr = UNSET_FLOAT; }},
+    {offer<isTTdTenths>, [](DecodedReport& r) { r.temp_tenths = r.dewpoint_tenths = UNSET_FLOAT; }},
+    {offer<isMaxTemp>, [](DecodedReport& r) { r.max_temp = UNSET_FLOAT; }},
+    {offer<isMinTemp>, [](DecodedReport& r) { r.min_temp = UNSET_FLOAT; }},
+    {offer<isT24MaxMinTemp>, [](DecodedReport& r) { r.max_temp_24hr = r.min_temp_24hr = UNSET_FLOAT; }},
+    {offer<isPtendency>,
+     [](DecodedReport& r) {
+         r.press_tendency_char = UNSET_INT;
+         r.press_tendency_hpa = UNSET_FLOAT;
+     }},
+    {offer<isPWINO>, [](DecodedReport& r) { r.pwino = 0; }},
+    {offer<isFZRANO>, [](DecodedReport& r) { r.fzrano = 0; }},
+    {offer<isTSNO>, [](DecodedReport& r) { r.tsno = 0; }},
+    {offer<isDollarSign>, [](DecodedReport& r) { r.dollar_sign = 0; }},
+    {offer<isRVRNO>, [](DecodedReport& r) { r.rvrno = 0; }},
+    {offer<isPNO>, [](DecodedReport& r) { r.pno = 0; }},
+    {offer<isVISNO>,
+     [](DecodedReport& r) {
+         r.visno = 0;
+         clear_text(r.visno_loc);
+     }},
+    {offer<isCHINO>,
+     [](DecodedReport& r) {
+         r.chino = 0;
+         clear_text(r.chino_loc);
+     }},
+    {offer<isDVR>,
+     [](DecodedReport& r) {
+         r.dvr.vrbl_vis_range = r.dvr.below_min = r.dvr.above_max = 0;
+         r.dvr.vis_range = r.dvr.max_vis_range = r.dvr.min_vis_range = UNSET_INT;
+     }},
+};
+static_assert(std::size(REMARK_CHAIN) == 48);
+
+}  // namespace
+
+void DcdMTRmk(char** tokens, DecodedReport& record) {
+    if (tokens == nullptr) return;
+    int rmk = 0;
+    while (tokens[rmk] != nullptr && std::strcmp(tokens[rmk], "RMK") != 0) ++rmk;
+    if (tokens[rmk] == nullptr) return;
+
+    RemarkScan scan;
+    scan.pos = rmk + 1;
+    int occurrences[std::size(REMARK_CHAIN)] = {};
+    while (tokens[scan.pos] != nullptr) {
+        isRADAT(tokens + scan.pos, scan.pos);
+        bool recognised = false;
+        for (std::size_t row = 0; row < std::size(REMARK_CHAIN) && !recognised; ++row) {
+            // Each step reads the position as the earlier steps left it.
+            recognised = REMARK_CHAIN[row].offer(tokens + scan.pos, record, scan);
+            if (recognised && REMARK_CHAIN[row].reset_on_repeat != nullptr && ++occurrences[row] >= 2) {
+                REMARK_CHAIN[row].reset_on_repeat(record);
+            }
+        }
+        if (!recognised && tokens[scan.pos] != nullptr) ++scan.pos;
+    }
+}
