@@ -314,7 +314,7 @@ TEST(RemarksRobustness, RandomTokenSoup) {
 // outside a token or the list (checked by the sanitizer build).
 TEST(RemarksRobustness, RealCorpus) {
     std::ifstream in(EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt");
-    if (!in) GTEST_SKIP() << "corpus not found";
+    ASSERT_TRUE(in) << "data/metar/corpus.txt not found";
     std::string line;
     int reports = 0;
     int with_slp = 0;
