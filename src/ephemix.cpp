@@ -47,9 +47,12 @@ constexpr double TRANSIT_MINUTE_STEP_HOURS = 0.016667;
 constexpr int TRANSIT_TABLE_HOURS = 25;     // hours 0 to 24
 constexpr int TRANSIT_MINUTE_SAMPLES = 60;
 
-// Below this, cos(latitude) or cos(altitude) is taken as zero: the observer is
-// at a pole (within 0.2 milli-arc-seconds) or the body at the zenith or nadir.
-constexpr double AZIMUTH_DEGENERATE_COS = 1e-9;
+// Below these, the azimuth formula is 0/0: cos(latitude) for an observer at a
+// pole (within 0.2 milli-arc-seconds), cos(altitude) for a body at the zenith
+// or nadir (within 0.02 arc-seconds; asin near 1 keeps cos(altitude) only to
+// about 1.5e-8, so a body exactly overhead can come out that far off).
+constexpr double POLE_COS_LATITUDE = 1e-9;
+constexpr double ZENITH_COS_ALTITUDE = 1e-7;
 
 // Compact solar model: 1 / 360 as the reduction of revolution() writes it.
 constexpr double INV_360 = 0.002777777777777778;
@@ -208,11 +211,11 @@ double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude) {
     const double alt = DEG_PER_RAD * std::asin(sin_alt_value);  // carried in degrees
     const double cos_alt = cos_deg(alt);
 
-    if (std::fabs(cos_lat) < AZIMUTH_DEGENERATE_COS) {
+    if (std::fabs(cos_lat) < POLE_COS_LATITUDE) {
         const double a = latitude > 0.0 ? 180.0 + hour_angle_deg : 360.0 - hour_angle_deg;
         return a > 360.0 ? a - 360.0 : a;
     }
-    if (std::fabs(cos_alt) < AZIMUTH_DEGENERATE_COS) return 180.0;
+    if (std::fabs(cos_alt) < ZENITH_COS_ALTITUDE) return 180.0;
 
     const double q = (sin_dec - sin_lat * sin_deg(alt)) / (cos_lat * cos_alt);
     double a = DEG_PER_RAD * std::acos(clamp_unit(q));

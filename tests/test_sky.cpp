@@ -220,6 +220,13 @@ TEST(SkyPositions, AzimuthOnTheMeridianAtThePolesAndTheZenith) {
     }
 }
 
+TEST(SkyPositions, BodyAtTheZenithHasAzimuth180AtAnyLatitude) {
+    for (double lat = -89.5; lat < 90.0; lat += 0.7) {
+        SCOPED_TRACE(lat);
+        EXPECT_EQ(azimuth_deg(0.0, lat, lat), 180.0);
+    }
+}
+
 TEST_F(SkyText, AzaltAtThePolesPrintsNumbers) {
     const double mjd = get_julian_date(2016, 12, 18, 6.5) - 2400000.5;
     for (const double lat : {90.0, -90.0}) {
@@ -382,17 +389,17 @@ TEST(SkyTransit, CrossingsNearTheHourAndTheDayBoundaries) {
         // earlier; hour 12 does not qualify (v = -15), hour 13 does with v = 0
         // and a positive sign, so the preceding hour is scanned: 12 + 60 steps.
         {"crossing seconds before 13:00 (not an hour late)", BODY_SUN, 13.0, 0.01, true,
-         12.0 + 60 * 0.016667, 1e-9},
+         12.0 + 60 * 0.016667, TOL_HOURS},
         // The Moon crossed 2 minutes before the local midnight: that transit
         // belongs to the previous day and the next one is after this day.
         {"crossing before midnight is not reported at 01:00", BODY_MOON, 0.0, 0.5, false, 0.0, 0.0},
         // Crossing in the first minute of the day: found, at exactly 0.
         {"first-minute transit", BODY_MOON, 0.0, -0.1, true, 0.0, 0.0},
         // Crossing at 12:34:30: the minute before it, 12 + 34 steps.
-        {"minute before the crossing", BODY_SUN, 12.575, 0.0, true, 12.0 + 34 * 0.016667, 1e-9},
+        {"minute before the crossing", BODY_SUN, 12.575, 0.0, true, 12.0 + 34 * 0.016667, TOL_HOURS},
         // Crossing 30 s before 24:00: the scan of hour 23 finds no change
         // within its samples and ends at 24.00002.
-        {"scan of hour 23 runs past 24", BODY_SUN, 24.0, 0.1253, true, 23.0 + 60 * 0.016667, 1e-9},
+        {"scan of hour 23 runs past 24", BODY_SUN, 24.0, 0.1253, true, 23.0 + 60 * 0.016667, TOL_HOURS},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
