@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <regex>
 #include <string>
 #include <type_traits>
 
@@ -187,12 +188,29 @@ TEST_F(SkyText, AzaltLinesOfTheReferenceCase) {
     std::string out;
     azalt(out, BODY_SUN, mjd, REF_LAT, REF_LON_EAST);
     azalt(out, BODY_MOON, mjd, REF_LAT, REF_LON_EAST);
+    // Keys, order and formats; the values to 1e-6 degrees, since x87
+    // arithmetic (32-bit x86 without SSE math) moves the eighth decimal.
+    const std::regex lines(
+        "\nsun_az=\"(\\d{3}\\.\\d{9})\""
+        "\nsun_dec=\"(-\\d{2}\\.\\d{9})\""
+        "\nmoon_az=\"(\\d{3}\\.\\d{9})\""
+        "\nmoon_dec=\"(\\d{2}\\.\\d{9})\""
+        "\nmoon_dec_state=\"1\"");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out, m, lines)) << out;
+    EXPECT_NEAR(std::stod(m[1].str()), 175.099134334, 1e-6);
+    EXPECT_NEAR(std::stod(m[2].str()), -23.400198372, 1e-6);
+    EXPECT_NEAR(std::stod(m[3].str()), 294.661691767, 1e-6);
+    EXPECT_NEAR(std::stod(m[4].str()), 12.599361270, 1e-6);
+#if !defined(__i386__) || defined(__SSE2_MATH__)
+    // With IEEE double arithmetic throughout, the text is exact.
     EXPECT_EQ(out,
               "\nsun_az=\"175.099134334\""
               "\nsun_dec=\"-23.400198372\""
               "\nmoon_az=\"294.661691767\""
               "\nmoon_dec=\"12.599361270\""
               "\nmoon_dec_state=\"1\"");
+#endif
 }
 
 TEST(SkyPositions, AzimuthOnTheMeridianAtThePolesAndTheZenith) {
