@@ -374,14 +374,12 @@ MinuteScan scan_minutes(int body, double mjd0, double lon_west, int start) {
 // time.  When v is 0 but the hour angle is already 0 or more, the crossing
 // happened in the minutes before the start hour: the preceding hour is
 // scanned instead, and at hour 0 that crossing belongs to the previous day,
-// so the search goes on with the next qualifying hour.
+// so the search goes on with the next qualifying hour.  The hourly values
+// (whole degrees, truncated toward zero) are computed as the search reaches
+// them: hours after the start hour are never needed.
 Transit get_transit(int body, double mjd0, double lon_west) {
-    double whole_deg[TRANSIT_TABLE_HOURS];
     for (int h = 0; h < TRANSIT_TABLE_HOURS; ++h) {
-        whole_deg[h] = std::trunc(transit_hour_angle(body, mjd0, lon_west, h));
-    }
-    for (int h = 0; h < TRANSIT_TABLE_HOURS; ++h) {
-        const double v = whole_deg[h];
+        const double v = std::trunc(transit_hour_angle(body, mjd0, lon_west, h));
         const bool east_of_meridian = v >= -14.0 && v <= 0.0;
         if (!east_of_meridian && !(v > 345.0)) continue;
         if (h == TRANSIT_TABLE_HOURS - 1) return Transit{};
