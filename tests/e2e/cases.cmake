@@ -41,3 +41,30 @@ ephemix_e2e(NAME metar_no_station EXPECTED metar_no_station.out WORKDIR ${NO_STA
   ARGS --metar "1935Z KPIT")
 ephemix_e2e(NAME metarwx_no_station EXPECTED metarwx_no_station.out WORKDIR ${NO_STATIONS}
   ARGS --metarwx "metar KPIT")
+
+# Sky reports with the clock pinned (FAKETIME, epoch seconds), TZ and LC_ALL set.
+set(SKY_EXAMPLE -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a %H:%M -b "%d %b %Y %H:%M")
+# 18 December 2016, 06:30 UT: the reference figures of the usage example.
+ephemix_e2e(NAME sky_reference EXPECTED sky_reference.out
+  ENV FAKETIME=1482042600 ARGS ${SKY_EXAMPLE})
+# The system's own time zone shifts nothing.
+ephemix_e2e(NAME sky_reference_other_zone EXPECTED sky_reference.out
+  ENV FAKETIME=1482042600 TZ=America/New_York ARGS ${SKY_EXAMPLE})
+# No "-a", "-b" or "-t": empty formatted values, offset 5.5.
+ephemix_e2e(NAME sky_no_formats EXPECTED sky_no_formats.out
+  ENV FAKETIME=1482040800 ARGS -y 2016 -m 12 -d 18 28.6N 77.2E)
+# South and west, UTC, the last day of a month, the second moon font.
+ephemix_e2e(NAME sky_south_west_month_end EXPECTED sky_south_west_month_end.out
+  ENV FAKETIME=1485820800
+  ARGS -y 2017 -m 1 -d 31 33.9S 151.2W -t 0 -o 1 -a "%a %d %b %H:%M" -b "%Y-%m-%d %H:%M:%S")
+# Polar night: no rise or set, no civil twilight, nautical twilight around noon.
+ephemix_e2e(NAME sky_polar_night EXPECTED sky_polar_night.out
+  ENV FAKETIME=1482091200 ARGS 78.2N 15.6E -y 2016 -m 12 -d 18 -t 1 -a %H:%M -b %d.%m.%Y)
+# No date options: today's date at the observer's offset (20:00 UT on the
+# 18th is 01:30 on the 19th at +5.5 h).
+ephemix_e2e(NAME sky_date_from_clock EXPECTED sky_date_from_clock.out
+  ENV FAKETIME=1482091200 ARGS 28.6N 77.2E -a %H:%M -b %d.%m.%Y)
+# Midnight sun: above all day (24 h in all three day-length lines), every
+# twilight replaced by its "No Sun Set" line, a circumpolar Moon.
+ephemix_e2e(NAME sky_midnight_sun EXPECTED sky_midnight_sun.out
+  ENV FAKETIME=1498046400 ARGS -y 2017 -m 6 -d 21 78.2N 15.6E -t 2 -a %H:%M -b "%d.%m.%Y %H:%M")
