@@ -106,6 +106,13 @@ std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute,
 }
 
 std::string format_time(const std::string& format, const std::tm& t) {
+    // Month and weekday names and the AM/PM marker follow the user's time
+    // locale (LC_TIME from the environment; no other category is changed,
+    // so numbers keep their full stop).  It is taken before the first time
+    // is formatted rather than at start-up: loading a locale costs more than
+    // a whole METAR decode, and only the sky report formats times.
+    static const bool time_locale_taken = std::setlocale(LC_TIME, "") != nullptr || true;
+    (void)time_locale_taken;
     // strftime answers 0 both for an empty result and for a buffer too small;
     // a leading blank makes every result non-empty so the two can be told
     // apart, and the buffer grows until the whole text fits.
@@ -630,7 +637,6 @@ ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
 }
 
 int ephemix_main(int argc, char** argv) {
-    std::setlocale(LC_TIME, "");
     RunOptions opt;
     if (parse_arguments(opt, argc, argv) == ArgumentsEnd::Help) {
         usage();  // and nothing more: no closing newline

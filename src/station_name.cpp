@@ -183,7 +183,8 @@ const StationRecord* stream_lookup(std::FILE* file, Key key, const char* id) {
 struct Directory {
     bool streamed = false;  // a lookup has read the file through the buffer
     bool kept = false;      // the whole file is held below
-    int open_error = 0;     // errno of a failed open, kept like the contents
+    bool open_failed = false;  // the open failed; kept like the contents
+    std::string open_error;    // the line perror wrote for it
     std::string text;
     std::vector<Key> keys;                 // identifier keys of the station lines, in file order
     std::vector<std::string_view> lines;   // the station lines (station_text), into text
@@ -231,15 +232,17 @@ const StationRecord* lookup_station_name(const char* id) {
     const std::optional<Key> key = query_key(id);
     if (directory.kept) return key ? kept_lookup(*key, id) : nullptr;
 
-    if (directory.open_error != 0) {
-        // The same line perror wrote at the first failed open.
-        std::fprintf(stderr, "%s: %s\n", DIRECTORY_FILE, std::strerror(directory.open_error));
+    if (directory.open_failed) {
+        // The same line that perror wrote at the failed open, in one write.
+        std::fwrite(directory.open_error.data(), 1, directory.open_error.size(), stderr);
         return nullptr;
     }
     std::FILE* file = std::fopen(DIRECTORY_FILE, "r");
     if (file == nullptr) {
-        directory.open_error = errno;
+        const int error = errno;
         std::perror(DIRECTORY_FILE);
+        directory.open_failed = true;
+        directory.open_error = std::string(DIRECTORY_FILE) + ": " + std::strerror(error) + "\n";
         return nullptr;
     }
     const StationRecord* found = nullptr;
