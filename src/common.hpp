@@ -1,8 +1,27 @@
-// common: text output helpers shared by the report printers, and the unit
-// conversions of the decoded report text.
+// common: helpers shared by the units (fixed-capacity texts, text output) and
+// the unit conversions of the decoded report text.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
+
+// ---- Fixed-capacity texts --------------------------------------------------------
+
+// The one way to store a text into a fixed field of capacity N: at most N - 1
+// characters are kept (longer input is cut to the capacity) and the rest of
+// the field is filled with NULs, so the field is always terminated.
+template <std::size_t N>
+void set_text(char (&field)[N], std::string_view src) {
+    static_assert(N > 0);
+    const std::size_t n = std::min(src.size(), N - 1);
+    if (n > 0) std::memcpy(field, src.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+// ---- Text output ----------------------------------------------------------------
 
 // Appends printf-formatted text to out; the text is kept whole however long.
 void appendf(std::string& out, const char* format, ...)

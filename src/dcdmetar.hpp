@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "common.hpp"
+
 // ---- Sentinels: "not reported" --------------------------------------------
 
 // Every 32-bit whole-number field that was not reported.
@@ -22,17 +24,6 @@ constexpr double UNSET_ALTIMETER_INHG = 2147483647.0;
 using Flag = std::int16_t;  // 0 (not reported) or 1
 
 // ---- Fixed-capacity texts ----------------------------------------------------
-
-// The one way to store a text into a fixed field of capacity N: at most N - 1
-// characters are kept (longer input is cut to the capacity) and the rest of
-// the field is filled with NULs, so the field is always terminated.
-template <std::size_t N>
-void set_text(char (&field)[N], std::string_view src) {
-    static_assert(N > 0);
-    const std::size_t n = std::min(src.size(), N - 1);
-    if (n > 0) std::memcpy(field, src.data(), n);
-    std::memset(field + n, 0, N - n);
-}
 
 // Empties a text field (all bytes NUL).
 template <std::size_t N>

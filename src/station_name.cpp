@@ -1,5 +1,7 @@
 #include "station_name.hpp"
 
+#include "common.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -49,14 +51,6 @@ constexpr std::string_view HEADING = "CD  STATION";
 constexpr std::size_t STREAM_CHUNK = 64 * 1024;
 
 StationRecord station_data;
-
-// Stores src into a fixed-capacity text, cut to N - 1 characters.
-template <std::size_t N>
-void set_text(char (&dst)[N], std::string_view src) {
-    const std::size_t n = std::min(src.size(), N - 1);
-    std::memcpy(dst, src.data(), n);
-    std::memset(dst + n, 0, N - n);
-}
 
 bool is_field_separator(char c) { return c == ' ' || c == '\t'; }
 
