@@ -28,9 +28,9 @@ void vappendf(std::string& out, const char* format, va_list args) {
 }
 
 // One conversion of the fast subset: "%" [ "." digits ] one of d s c f, or
-// "%%".  Returns the length of the specification, 0 when it is outside the
+// "%%".  Returns the length of the conversion text, 0 when it is outside the
 // subset.
-std::size_t spec_length(const char* p, int& precision, char& conversion) {
+std::size_t conversion_length(const char* p, int& precision, char& conversion) {
     std::size_t i = 1;
     precision = -1;
     if (p[i] == '.') {
@@ -98,7 +98,7 @@ void append_format(std::string& out, const char* format, ...) {
         out.append(p, static_cast<std::size_t>(pct - p));
         int precision = 0;
         char conversion = 0;
-        const std::size_t n = spec_length(pct, precision, conversion);
+        const std::size_t n = conversion_length(pct, precision, conversion);
         if (n == 0) {
             // Outside the subset: start again with the C library.
             out.resize(start);
