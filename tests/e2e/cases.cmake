@@ -103,6 +103,10 @@ ephemix_e2e(NAME metar_kbpi_corpus EXPECTED metar_kbpi_corpus.out
   WORKDIR ${NO_STATIONS} ARGS --metar ${KBPI_CORPUS})
 ephemix_e2e(NAME metarwx_kbpi_corpus_stations EXPECTED metarwx_kbpi_corpus_stations.out
   WORKDIR ${PROJECT_SOURCE_DIR}/data ARGS --metarwx ${KBPI_CORPUS})
+# The whole "--metart" run (129 built-in reports, panel units, no banners) as
+# a regression fixture; it was read through once for unset sentinels, "nan",
+# "inf" and mis-decoded groups.
+ephemix_e2e(NAME metart_all EXPECTED metart_all.out WORKDIR ${NO_STATIONS} ARGS --metart)
 
 # Sky reports with the clock pinned (FAKETIME, epoch seconds), TZ and LC_ALL set.
 set(SKY_EXAMPLE -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a %H:%M -b "%d %b %Y %H:%M")
