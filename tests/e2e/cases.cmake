@@ -42,6 +42,72 @@ ephemix_e2e(NAME metar_no_station EXPECTED metar_no_station.out WORKDIR ${NO_STA
 ephemix_e2e(NAME metarwx_no_station EXPECTED metarwx_no_station.out WORKDIR ${NO_STATIONS}
   ARGS --metarwx "metar KPIT")
 
+# METAR remarks: whole reports with rich remark sections, both unit modes.
+# Every expected line was derived from the decoding rules and the label table
+# of the printer, not copied from the program.
+#
+# The 639-character KLAX report of the built-in table (position 21).  Body:
+# "AUTO" after "COR" is skipped (its state is past), four runway visual ranges
+# (variable, P, M, plain), +TSRA -DZ FG BR, FEW000 then layers with TCU/CB.
+# Remarks: TORNADO with B/E times, distance, direction and MOV; PK WND; WSHFT
+# FROPA; TWR VIS 1 1/2; SFC VIS 1/2; VIS 1/2V2 (fraction lower bound, two
+# tokens); VIS 2 RMY24 (second site); OCNL LTGICCGCA DSNT NE; TS NE MOV E;
+# RAB1515E1530 and SNB1820E1835; CIG 005V010 (as written, not x100); CIG 002
+# RY24 (x10); PRESFR; SLP132; BR FEW000 (phenomenon of the body's first
+# partial obscuration); VIS N 2 (sector); GR 1 3/4; VIRGA SW; -XFGRA4;
+# CIG010; BKN014 V OVC; FU BKN020; NOSPECI; LAST; 8/365; SNINCR 2/10; 4/021;
+# 933036; 98096; P0015; 60225; 70565; T01520132; 10168; 20140; 401680122;
+# 52032; PWINO FZRANO TSNO RVRNO PNO; VISNO RY24; CHINO RY24; DVR/1000V1600FT;
+# $.  Panel mode: kt2mi speeds, heights in feet, c2f cut toward zero for the
+# whole degrees and "%.1f" of c2f for the tenths and the 6/24-hour extremes.
+string(CONCAT KLAX_RICH
+  "METAR KLAX 121852Z COR AUTO 25012G22KT 220V280 1 1/2SM R24L/2000V4000FT R25R/P6000FT "
+  "R06L/M0600FT R07/1200FT +TSRA -DZ FG BR FEW000 SCT010TCU BKN020CB OVC250 15/13 A2992 "
+  "RMK AO2 TORNADO B1830 E1845 6 NE MOV E PK WND 24035/1815 WSHFT 1810 FROPA TWR VIS 1 "
+  "1/2 SFC VIS 1/2 VIS 1/2V2 VIS 2 RMY24 OCNL LTGICCGCA DSNT NE TS NE MOV E "
+  "RAB1515E1530 SNB1820E1835 CIG 005V010 CIG 002 RY24 PRESFR SLP132 BR FEW000 VIS N 2 "
+  "GR 1 3/4 VIRGA SW -XFGRA4 CIG010 BKN014 V OVC FU BKN020 NOSPECI LAST 8/365 SNINCR "
+  "2/10 4/021 933036 98096 P0015 60225 70565 T01520132 10168 20140 401680122 52032 "
+  "PWINO FZRANO TSNO RVRNO PNO VISNO RY24 CHINO RY24 DVR/1000V1600FT $")
+ephemix_e2e(NAME metar_klax_rich_remarks EXPECTED metar_klax_rich_remarks.out
+  WORKDIR ${NO_STATIONS} ARGS --metar ${KLAX_RICH})
+ephemix_e2e(NAME metarwx_klax_rich_remarks EXPECTED metarwx_klax_rich_remarks.out
+  WORKDIR ${NO_STATIONS} ARGS --metarwx ${KLAX_RICH})
+# KGFI special of the built-in table (position 53): 1/4SM, +TSGR BR FC in the
+# body; FUNNEL CLOUD (two-token type) with a begin time, distance, direction
+# and movement; GR 1 3/4; PK WND; PRESRR; CIG 005V010; FRQ LTGICCG followed by
+# a word that is neither location nor direction (ALQDS, then skipped); TS SW
+# MOV NE.
+set(KGFI_FUNNEL "SPECI KGFI 041430Z 18045G56KT 1/4SM R15/0600FT +TSGR BR FC BKN010CB OVC020 17/16 A2976 RMK FUNNEL CLOUD B1422 6 SW MOV NE GR 1 3/4 PK WND 19062/1425 PRESRR CIG 005V010 FRQ LTGICCG ALQDS TS SW MOV NE")
+ephemix_e2e(NAME metar_kgfi_funnel_cloud EXPECTED metar_kgfi_funnel_cloud.out
+  WORKDIR ${NO_STATIONS} ARGS --metar ${KGFI_FUNNEL})
+ephemix_e2e(NAME metarwx_kgfi_funnel_cloud EXPECTED metarwx_kgfi_funnel_cloud.out
+  WORKDIR ${NO_STATIONS} ARGS --metarwx ${KGFI_FUNNEL})
+# DPIT of the built-in table (position 120): no type word and no day, so no
+# "updated" line; 1 3/4SM over two tokens; +SNPE as two symbols; SFC VIS 2
+# (whole value); OCNL LTGICCG VC NE (vicinity and direction); SLP045;
+# P0012; T01830162; the four-token variable visibility VIS 1 1/2V2 1/2.
+set(DPIT_VRBL_VIS "DPIT 1935Z 22015G25KT 1 3/4SM R22L/2700FT TSRA -DZ FG +SNPE SCT005 BKN010 OVC250CB 18/16 A2992 RMK AO2 PK WND 22030/1915 WSHFT 1905 FROPA TWR VIS 1 1/2 SFC VIS 2 OCNL LTGICCG VC NE TS NE MOV E SLP045 P0012 T01830162 VIS 1 1/2V2 1/2")
+ephemix_e2e(NAME metar_dpit_variable_vis EXPECTED metar_dpit_variable_vis.out
+  WORKDIR ${NO_STATIONS} ARGS --metar ${DPIT_VRBL_VIS})
+ephemix_e2e(NAME metarwx_dpit_variable_vis EXPECTED metarwx_dpit_variable_vis.out
+  WORKDIR ${NO_STATIONS} ARGS --metarwx ${DPIT_VRBL_VIS})
+# A real report of data/metar/corpus.txt: AUTO; PK WND; WSHFT without FROPA;
+# a recent-weather token whose first item (RA, begin and end minutes) is kept
+# and whose rest (B44E45UP...) stops the recogniser; SLP945 (the 900 hPa
+# range); P0001; 60001; T00280006; 10117; 20017; 53007.  The panel-mode run
+# is in data/, so the shipped stations.txt gives the whole station block
+# (elevation 2131 m / 0.3048 = 6991.469816 ft).
+set(KBPI_CORPUS "KBPI 222353Z AUTO 36010KT 10SM SCT028 OVC035 03/01 A2950 RMK AO2 PK WND 33039/2304 WSHFT 2251 RAB10E17B44E45UPB33E44SNB17E33 SLP945 P0001 60001 T00280006 10117 20017 53007")
+ephemix_e2e(NAME metar_kbpi_corpus EXPECTED metar_kbpi_corpus.out
+  WORKDIR ${NO_STATIONS} ARGS --metar ${KBPI_CORPUS})
+ephemix_e2e(NAME metarwx_kbpi_corpus_stations EXPECTED metarwx_kbpi_corpus_stations.out
+  WORKDIR ${PROJECT_SOURCE_DIR}/data ARGS --metarwx ${KBPI_CORPUS})
+# The whole "--metart" run (129 built-in reports, panel units, no banners) as
+# a regression fixture; it was read through once for unset sentinels, "nan",
+# "inf" and mis-decoded groups.
+ephemix_e2e(NAME metart_all EXPECTED metart_all.out WORKDIR ${NO_STATIONS} ARGS --metart)
+
 # Sky reports with the clock pinned (FAKETIME, epoch seconds), TZ and LC_ALL set.
 set(SKY_EXAMPLE -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a %H:%M -b "%d %b %Y %H:%M")
 # 18 December 2016, 06:30 UT: the reference figures of the usage example.
