@@ -3,8 +3,9 @@
 //
 // Positions, sidereal time and the rise/set search follow the low-precision
 // methods of Montenbruck and Pfleger, "Astronomy on the Personal Computer"
-// (MiniSun, MiniMoon, LMST and the quadratic interpolation QUAD).  Visible
-// light and twilight use a second, compact solar model of the Sun's mean
+// (series of the solar and lunar coordinates, local sidereal time, rise and
+// set by quadratic interpolation of hourly altitudes).  Visible light and
+// twilight use a second, compact solar model of the Sun's mean
 // elements (day numbers from 2000 January 0.0 UT).
 
 #include "ephemix.hpp"
@@ -19,8 +20,6 @@ namespace {
 
 // ---- Constants ------------------------------------------------------------------
 
-constexpr double DEG_PER_RAD = 57.29577951308232;
-constexpr double RAD_PER_DEG = 0.017453292519943295;
 constexpr double TWO_PI = 6.283185307179586;
 // 24 / pi: turns the half-angle of the right-ascension formula into hours.
 constexpr double RA_HOURS_PER_HALF_RAD = 7.639437268410976;
@@ -96,16 +95,12 @@ double fpart(double x) {
     return f;
 }
 
-// MiniSun: mean anomaly and the equation of centre in arc-seconds, then the
-// ecliptic longitude turned into equatorial coordinates.
-EquatorialPosition get_sun_pos(double t) {
-    const double m = TWO_PI * fpart(0.993133 + 99.997361 * t);
-    const double dl = 6893.0 * std::sin(m) + 72.0 * std::sin(2.0 * m);
-    const double l = TWO_PI * fpart(0.7859453 + m / TWO_PI + (6191.2 * t + dl) / ARCSEC_PER_REV);
-    const double sl = std::sin(l);
-    const double x = std::cos(l);
-    const double y = COS_OBLIQUITY * sl;
-    const double z = SIN_OBLIQUITY * sl;
+namespace {
+
+// Right ascension and declination of the unit vector (x, y, z) in
+// equatorial axes: RA = 2 atan(y / (x + rho)) with rho = sqrt(1 - z^2),
+// raised into [0, 24) hours.
+EquatorialPosition equatorial_position(double x, double y, double z) {
     const double rho = std::sqrt(1.0 - z * z);
     EquatorialPosition pos;
     pos.dec_deg = DEG_PER_RAD * std::atan2(z, rho);
@@ -114,7 +109,19 @@ EquatorialPosition get_sun_pos(double t) {
     return pos;
 }
 
-// MiniMoon: the main periodic terms of the Moon's longitude and latitude
+}  // namespace
+
+// The Sun: mean anomaly and the equation of centre in arc-seconds, then the
+// ecliptic longitude turned into equatorial coordinates.
+EquatorialPosition get_sun_pos(double t) {
+    const double m = TWO_PI * fpart(0.993133 + 99.997361 * t);
+    const double dl = 6893.0 * std::sin(m) + 72.0 * std::sin(2.0 * m);
+    const double l = TWO_PI * fpart(0.7859453 + m / TWO_PI + (6191.2 * t + dl) / ARCSEC_PER_REV);
+    const double sl = std::sin(l);
+    return equatorial_position(std::cos(l), COS_OBLIQUITY * sl, SIN_OBLIQUITY * sl);
+}
+
+// The Moon: the main periodic terms of the Moon's longitude and latitude
 // (arc-seconds), in their customary order.
 EquatorialPosition get_moon_pos(double t) {
     const double l0 = fpart(0.606433 + 1336.855225 * t);          // mean longitude, rev
@@ -153,15 +160,8 @@ EquatorialPosition get_moon_pos(double t) {
     const double cb = std::cos(b);
     const double v = cb * std::sin(lambda);
     const double w = std::sin(b);
-    const double x = cb * std::cos(lambda);
-    const double y = COS_OBLIQUITY * v - SIN_OBLIQUITY * w;
-    const double z = SIN_OBLIQUITY * v + COS_OBLIQUITY * w;
-    const double rho = std::sqrt(1.0 - z * z);
-    EquatorialPosition pos;
-    pos.dec_deg = DEG_PER_RAD * std::atan2(z, rho);
-    pos.ra_hours = RA_HOURS_PER_HALF_RAD * std::atan2(y, x + rho);
-    if (pos.ra_hours < 0.0) pos.ra_hours += HOURS_PER_DAY;
-    return pos;
+    return equatorial_position(cb * std::cos(lambda), COS_OBLIQUITY * v - SIN_OBLIQUITY * w,
+                               SIN_OBLIQUITY * v + COS_OBLIQUITY * w);
 }
 
 namespace {

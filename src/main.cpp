@@ -151,9 +151,6 @@ double trim_val(double fraction) { return static_cast<int>(100.0 * fraction + 0.
 
 namespace {
 
-constexpr double RAD_PER_DEG = 0.017453292519943295;
-constexpr double DEG_PER_RAD = 57.29577951308232;
-
 constexpr double EPOCH_1980_JD = 2444238.5;                         // 1980 January 0.0
 constexpr double SUN_MEAN_MOTION_DEG_PER_DAY = 0.9856473320990837;  // 360 / 365.2422
 constexpr double SUN_ELONG_EPOCH_DEG = 278.83354;                   // ecliptic longitude at the epoch
@@ -395,7 +392,7 @@ void sky_report(std::string& out, const RunOptions& opt, std::time_t now) {
 
     const double tz_days = opt.tz_hours / 24.0;
     const double lon_west = 0.0 - opt.longitude;
-    const double mjd_next = get_julian_date(opt.year, opt.month, opt.day + 1, 0.0) - 2400000.5 - tz_days;
+    const double mjd_next = get_julian_date(opt.year, opt.month, opt.day + 1, 0.0) - JD_MINUS_MJD - tz_days;
 
     appendf(out, "\n[next_day_start]");
     get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_next, lon_west, opt.latitude);
@@ -411,14 +408,14 @@ void sky_report(std::string& out, const RunOptions& opt, std::time_t now) {
     appendf(out, "\npercentilluminated=\"%1.0f\"", trim_val(lit_fraction));
     appendf(out, "\n[next_day_end]");
 
-    const double mjd_day = get_julian_date(opt.year, opt.month, opt.day, 0.0) - 2400000.5 - tz_days;
+    const double mjd_day = get_julian_date(opt.year, opt.month, opt.day, 0.0) - JD_MINUS_MJD - tz_days;
     get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude);
     get_rst(out, BODY_MOON, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude);
 
     appendf(out, "\nobs_lat=\"%3.9f\"", opt.latitude);
     appendf(out, "\nobs_lon=\"%3.9f\"", 0.0 - lon_west);
 
-    const double mjd_now = jd_now - 2400000.5;
+    const double mjd_now = jd_now - JD_MINUS_MJD;
     azalt(out, BODY_SUN, mjd_now, opt.latitude, opt.longitude);
     azalt(out, BODY_MOON, mjd_now, opt.latitude, opt.longitude);
 

@@ -39,6 +39,13 @@ extern int use_fahrenheit;
 
 // ---- Calendar conversions ---------------------------------------------------
 
+// Modified Julian Date = Julian Date - JD_MINUS_MJD (days; the MJD day begins
+// at midnight UT).
+constexpr double JD_MINUS_MJD = 2400000.5;
+// Degrees and radians, to the digits the formulas were checked with.
+constexpr double RAD_PER_DEG = 0.017453292519943295;
+constexpr double DEG_PER_RAD = 57.29577951308232;
+
 // Julian Date (days, UT) of a calendar date and hour; the day may exceed the
 // month's length and simply continues the count.
 double get_julian_date(int year, int month, int day, double hours);
