@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "common.hpp"
 #include "ephemix.hpp"
 #include "main.hpp"
 
@@ -23,7 +24,7 @@ void setup_format() {
 }
 
 double local_midnight_mjd(int day) {
-    return get_julian_date(2016, 12, day, 0.0) - 2400000.5 - TZ_HOURS / 24.0;
+    return get_julian_date(2016, 12, day, 0.0) - JD_MINUS_MJD - TZ_HOURS / 24.0;
 }
 
 // Three get_rst, two azalt and one print_everything, as the report calls them.
@@ -31,7 +32,7 @@ void BM_SkyReportRoutines(benchmark::State& state) {
     setup_format();
     const double mjd_next = local_midnight_mjd(19);
     const double mjd_day = local_midnight_mjd(18);
-    const double mjd_now = get_julian_date(2016, 12, 18, 6.5) - 2400000.5;
+    const double mjd_now = get_julian_date(2016, 12, 18, 6.5) - JD_MINUS_MJD;
     std::string out;
     out.reserve(2048);
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "common.hpp"
 #include "main.hpp"
 
 namespace {

@@ -1,9 +1,55 @@
 #include "common.hpp"
 
 #include <charconv>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+std::string tformat;
+std::string moon_format;
+int use_fahrenheit = 0;
+
+// ---- Broken-down time ---------------------------------------------------------------
+
+std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_sec = second;
+    t.tm_min = minute;
+    t.tm_hour = hour;
+    t.tm_mday = day;
+    t.tm_mon = month - 1;
+    t.tm_year = year - 1900;
+    t.tm_isdst = -1;
+    std::mktime(&t);  // normalises the fields and fills weekday, year day, zone
+    *out = t;
+    return out;
+}
+
+std::string format_time(const std::string& format, const std::tm& t) {
+    // Month and weekday names and the AM/PM marker follow the user's time
+    // locale (LC_TIME from the environment; no other category is changed,
+    // so numbers keep their full stop).  It is taken before the first time
+    // is formatted rather than at start-up: loading a locale costs more than
+    // a whole METAR decode, and only the sky report formats times.
+    static const bool time_locale_taken = std::setlocale(LC_TIME, "") != nullptr || true;
+    (void)time_locale_taken;
+    // strftime answers 0 both for an empty result and for a buffer too small;
+    // a leading blank makes every result non-empty so the two can be told
+    // apart, and the buffer grows until the whole text fits.
+    const std::string marked = " " + format;
+    std::string text(128, '\0');
+    for (;;) {
+        const std::size_t n = std::strftime(text.data(), text.size(), marked.c_str(), &t);
+        if (n > 0) {
+            text.resize(n);
+            text.erase(0, 1);
+            return text;
+        }
+        if (text.size() > 65536 + 16 * marked.size()) return std::string();
+        text.resize(text.size() * 2);
+    }
+}
 
 namespace {
 

@@ -1,48 +1,11 @@
 // dcdmetar: the decoded report record, the tokenizer and the body decoder.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 
 #include "common.hpp"
-
-// ---- Sentinels: "not reported" --------------------------------------------
-
-// Every 32-bit whole-number field that was not reported.
-constexpr int UNSET_INT = 2147483647;
-// Every single-precision real field that was not reported (bit pattern
-// 0x4f000000).
-constexpr float UNSET_FLOAT = 2147483648.0f;
-// Default of the one double field, altimeter_inhg (its presence is told by
-// altimeter_inhg_present, not by this value).
-constexpr double UNSET_ALTIMETER_INHG = 2147483647.0;
-
-using Flag = std::int16_t;  // 0 (not reported) or 1
-
-// ---- Fixed-capacity texts ----------------------------------------------------
-
-// Empties a text field (all bytes NUL).
-template <std::size_t N>
-void clear_text(char (&field)[N]) {
-    std::memset(field, 0, N);
-}
-
-// Reported: a text whose first character is not NUL, a whole number other
-// than UNSET_INT, a real other than UNSET_FLOAT, a flag of 1 (non-zero).
-template <std::size_t N>
-constexpr bool is_set(const char (&field)[N]) {
-    return field[0] != '\0';
-}
-constexpr bool is_set(int value) { return value != UNSET_INT; }
-constexpr bool is_set(float value) { return value != UNSET_FLOAT; }
-constexpr bool is_set(Flag value) { return value != 0; }
-constexpr bool is_set(char value) { return value != '\0'; }
-// altimeter_inhg has its presence flag instead of a sentinel.
-bool is_set(double value) = delete;
 
 // ---- The decoded report record -------------------------------------------------
 

@@ -14,13 +14,11 @@
 #include <ctime>
 
 #include "common.hpp"
-#include "main.hpp"
 
 namespace {
 
 // ---- Constants ------------------------------------------------------------------
 
-constexpr double TWO_PI = 6.283185307179586;
 // 24 / pi: turns the half-angle of the right-ascension formula into hours.
 constexpr double RA_HOURS_PER_HALF_RAD = 7.639437268410976;
 constexpr double ARCSEC_PER_RAD = 206264.8062;
@@ -29,19 +27,11 @@ constexpr double ARCSEC_PER_REV = 1296000.0;
 constexpr double COS_OBLIQUITY = 0.91748;
 constexpr double SIN_OBLIQUITY = 0.39778;
 
-constexpr double MJD_J2000 = 51544.5;  // 2000 January 1.5 TT, as MJD
-constexpr double DAYS_PER_JULIAN_CENTURY = 36525.0;
-constexpr double HOURS_PER_DAY = 24.0;
-constexpr double DEG_PER_HOUR = 15.0;
-constexpr double MINUTES_PER_HOUR = 60.0;
-
 // Sine of the standard altitude, indexed by the body selector: the Moon's
 // +8 arc-minutes (index 0), the Sun's -50 arc-minutes (index 1).
 constexpr double SIN_STD_ALTITUDE[2] = {0.002327, -0.014544};
 
-// Transit search: hour angle in degrees per hour of (sidereal time - RA), and
-// the minute step in hours (not exactly 1/60).
-constexpr double TRANSIT_DEG_PER_HOUR = 15.04107;
+// Transit search: the minute step in hours (not exactly 1/60).
 constexpr double TRANSIT_MINUTE_STEP_HOURS = 0.016667;
 constexpr int TRANSIT_TABLE_HOURS = 25;     // hours 0 to 24
 constexpr int TRANSIT_MINUTE_SAMPLES = 60;
@@ -58,8 +48,6 @@ constexpr double INV_360 = 0.002777777777777778;
 // Day number of 2000 January 0.0 UT in the integer day count of __sunriset__.
 constexpr long long SUNRISET_DAY_ZERO = 730530;
 
-double sin_deg(double x) { return std::sin(x * RAD_PER_DEG); }
-double cos_deg(double x) { return std::cos(x * RAD_PER_DEG); }
 
 double centuries_from_j2000(double mjd) {
     return (mjd - MJD_J2000) / DAYS_PER_JULIAN_CENTURY;
@@ -111,10 +99,17 @@ EquatorialPosition equatorial_position(double x, double y, double z) {
 
 }  // namespace
 
+namespace {
+
+// The Sun's mean anomaly, radians in [0, 2 pi), T Julian centuries from J2000.
+double sun_mean_anomaly(double t) { return TWO_PI * fpart(0.993133 + 99.997361 * t); }
+
+}  // namespace
+
 // The Sun: mean anomaly and the equation of centre in arc-seconds, then the
 // ecliptic longitude turned into equatorial coordinates.
 EquatorialPosition get_sun_pos(double t) {
-    const double m = TWO_PI * fpart(0.993133 + 99.997361 * t);
+    const double m = sun_mean_anomaly(t);
     const double dl = 6893.0 * std::sin(m) + 72.0 * std::sin(2.0 * m);
     const double l = TWO_PI * fpart(0.7859453 + m / TWO_PI + (6191.2 * t + dl) / ARCSEC_PER_REV);
     const double sl = std::sin(l);
@@ -126,7 +121,7 @@ EquatorialPosition get_sun_pos(double t) {
 EquatorialPosition get_moon_pos(double t) {
     const double l0 = fpart(0.606433 + 1336.855225 * t);          // mean longitude, rev
     const double l = TWO_PI * fpart(0.374897 + 1325.55241 * t);    // Moon's mean anomaly
-    const double ls = TWO_PI * fpart(0.993133 + 99.997361 * t);    // Sun's mean anomaly
+    const double ls = sun_mean_anomaly(t);
     const double d = TWO_PI * fpart(0.827361 + 1236.853086 * t);   // mean elongation
     const double f = TWO_PI * fpart(0.259086 + 1342.227825 * t);   // argument of latitude
 

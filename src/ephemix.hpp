@@ -59,6 +59,9 @@ void azalt(std::string& out, int body, double mjd, double latitude, double lon_e
 
 // ---- Rise, set and transit ----------------------------------------------------
 
+// Transit search: hour angle in degrees per hour of (sidereal time - RA).
+constexpr double TRANSIT_DEG_PER_HOUR = 15.04107;
+
 // Sine of the body's geometric altitude at mjd0 + hour / 24 for an observer
 // at lon_west (degrees, WEST positive) whose latitude has the given cosine and
 // sine.

@@ -1,7 +1,7 @@
 #include "fracpart.hpp"
 
 #include "antoi.hpp"
-#include "dcdmetar.hpp"
+#include "common.hpp"
 #include "stspack2.hpp"
 
 namespace {

@@ -17,10 +17,6 @@
 #include "prtdmetr.hpp"
 #include "test_cases.hpp"
 
-std::string tformat;
-std::string moon_format;
-int use_fahrenheit = 0;
-
 // ============================================================================
 // Calendar conversions
 // ============================================================================
@@ -91,45 +87,6 @@ void jhms(double td, double tzd, int& year, int& month, int& day,
     jyear(td, tzd, year, month, day);
 }
 
-std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_sec = second;
-    t.tm_min = minute;
-    t.tm_hour = hour;
-    t.tm_mday = day;
-    t.tm_mon = month - 1;
-    t.tm_year = year - 1900;
-    t.tm_isdst = -1;
-    std::mktime(&t);  // normalises the fields and fills weekday, year day, zone
-    *out = t;
-    return out;
-}
-
-std::string format_time(const std::string& format, const std::tm& t) {
-    // Month and weekday names and the AM/PM marker follow the user's time
-    // locale (LC_TIME from the environment; no other category is changed,
-    // so numbers keep their full stop).  It is taken before the first time
-    // is formatted rather than at start-up: loading a locale costs more than
-    // a whole METAR decode, and only the sky report formats times.
-    static const bool time_locale_taken = std::setlocale(LC_TIME, "") != nullptr || true;
-    (void)time_locale_taken;
-    // strftime answers 0 both for an empty result and for a buffer too small;
-    // a leading blank makes every result non-empty so the two can be told
-    // apart, and the buffer grows until the whole text fits.
-    const std::string marked = " " + format;
-    std::string text(128, '\0');
-    for (;;) {
-        const std::size_t n = std::strftime(text.data(), text.size(), marked.c_str(), &t);
-        if (n > 0) {
-            text.resize(n);
-            text.erase(0, 1);
-            return text;
-        }
-        if (text.size() > 65536 + 16 * marked.size()) return std::string();
-        text.resize(text.size() * 2);
-    }
-}
-
 void agetodate(double age, int& days, int& hours, int& minutes) {
     days = static_cast<int>(age);
     const double h = 24.0 * (age - days);
@@ -165,10 +122,6 @@ constexpr double SYNODIC_MONTH_DAYS = 29.53058868;
 
 constexpr double LUNATION_0_JD = 2415020.75933;  // mean new moon of January 1900
 
-double reduce360(double a) { return a - 360.0 * std::floor(a / 360.0); }
-double sind(double deg) { return std::sin(deg * RAD_PER_DEG); }
-double cosd(double deg) { return std::cos(deg * RAD_PER_DEG); }
-
 }  // namespace
 
 double kepler(double m, double ecc) {
@@ -192,17 +145,17 @@ void phase(double jd, double& lit_fraction, double& age) {
 
     const double lm = reduce360(MOON_MEAN_LONG_DEG_PER_DAY * d + MOON_MEAN_LONG_EPOCH_DEG);
     const double am = reduce360(lm - MOON_ANOMALY_DRIFT_DEG_PER_DAY * d - MOON_PERIGEE_EPOCH_DEG);
-    const double evection = 1.2739 * sind(2.0 * (lm - ls) - am);
-    const double annual = 0.1858 * sind(m);
-    const double third = 0.37 * sind(m);
+    const double evection = 1.2739 * sin_deg(2.0 * (lm - ls) - am);
+    const double annual = 0.1858 * sin_deg(m);
+    const double third = 0.37 * sin_deg(m);
     const double ac = am + evection - annual - third;  // corrected anomaly
-    const double centre = 6.2886 * sind(ac);           // equation of the centre
-    const double fourth = 0.214 * sind(2.0 * ac);
+    const double centre = 6.2886 * sin_deg(ac);           // equation of the centre
+    const double fourth = 0.214 * sin_deg(2.0 * ac);
     const double lc = lm + evection + centre - annual + fourth;  // corrected longitude
-    const double lt = lc + 0.6583 * sind(2.0 * (lc - ls));      // true longitude (variation)
+    const double lt = lc + 0.6583 * sin_deg(2.0 * (lc - ls));      // true longitude (variation)
     const double g = lt - ls;                                    // age as an angle, not reduced
 
-    lit_fraction = (1.0 - cosd(g)) / 2.0;
+    lit_fraction = (1.0 - cos_deg(g)) / 2.0;
     age = SYNODIC_MONTH_DAYS * reduce360(g) / 360.0;
 }
 
@@ -212,45 +165,45 @@ double truephase(double k, double p) {
     const double t2 = t * t;
     const double t3 = t2 * t;
     double j = LUNATION_0_JD + SYNODIC_MONTH_DAYS * k + 0.0001178 * t2 - 0.000000155 * t3 +
-               0.00033 * sind(166.56 + 132.87 * t - 0.009173 * t2);  // mean phase
+               0.00033 * sin_deg(166.56 + 132.87 * t - 0.009173 * t2);  // mean phase
     const double m = 359.2242 + 29.10535608 * k - 0.0000333 * t2 - 0.00000347 * t3;    // Sun's anomaly
     const double mp = 306.0253 + 385.81691806 * k + 0.0107306 * t2 + 0.00001236 * t3;  // Moon's anomaly
     const double f = 21.2964 + 390.67050646 * k - 0.0016528 * t2 - 0.00000239 * t3;    // arg. of latitude
 
     if (p < 0.01 || std::fabs(p - 0.5) < 0.01) {  // new and full moon
-        j += (0.1734 - 0.000393 * t) * sind(m)
-           + 0.0021 * sind(2.0 * m)
-           - 0.4068 * sind(mp)
-           + 0.0161 * sind(2.0 * mp)
-           - 0.0004 * sind(3.0 * mp)
-           + 0.0104 * sind(2.0 * f)
-           - 0.0051 * sind(m + mp)
-           - 0.0074 * sind(m - mp)
-           + 0.0004 * sind(2.0 * f + m)
-           - 0.0004 * sind(2.0 * f - m)
-           - 0.0006 * sind(2.0 * f + mp)
-           + 0.0010 * sind(2.0 * f - mp)
-           + 0.0005 * sind(m + 2.0 * mp);
+        j += (0.1734 - 0.000393 * t) * sin_deg(m)
+           + 0.0021 * sin_deg(2.0 * m)
+           - 0.4068 * sin_deg(mp)
+           + 0.0161 * sin_deg(2.0 * mp)
+           - 0.0004 * sin_deg(3.0 * mp)
+           + 0.0104 * sin_deg(2.0 * f)
+           - 0.0051 * sin_deg(m + mp)
+           - 0.0074 * sin_deg(m - mp)
+           + 0.0004 * sin_deg(2.0 * f + m)
+           - 0.0004 * sin_deg(2.0 * f - m)
+           - 0.0006 * sin_deg(2.0 * f + mp)
+           + 0.0010 * sin_deg(2.0 * f - mp)
+           + 0.0005 * sin_deg(m + 2.0 * mp);
     } else if (std::fabs(p - 0.25) < 0.01 || std::fabs(p - 0.75) < 0.01) {  // quarters
-        j += (0.1721 - 0.0004 * t) * sind(m)
-           + 0.0021 * sind(2.0 * m)
-           - 0.6280 * sind(mp)
-           + 0.0089 * sind(2.0 * mp)
-           - 0.0004 * sind(3.0 * mp)
-           + 0.0079 * sind(2.0 * f)
-           - 0.0119 * sind(m + mp)
-           - 0.0047 * sind(m - mp)
-           + 0.0003 * sind(2.0 * f + m)
-           - 0.0004 * sind(2.0 * f - m)
-           - 0.0006 * sind(2.0 * f + mp)
-           + 0.0021 * sind(2.0 * f - mp)
-           + 0.0003 * sind(m + 2.0 * mp)
-           + 0.0004 * sind(m - 2.0 * mp)
-           - 0.0003 * sind(2.0 * m + mp);
+        j += (0.1721 - 0.0004 * t) * sin_deg(m)
+           + 0.0021 * sin_deg(2.0 * m)
+           - 0.6280 * sin_deg(mp)
+           + 0.0089 * sin_deg(2.0 * mp)
+           - 0.0004 * sin_deg(3.0 * mp)
+           + 0.0079 * sin_deg(2.0 * f)
+           - 0.0119 * sin_deg(m + mp)
+           - 0.0047 * sin_deg(m - mp)
+           + 0.0003 * sin_deg(2.0 * f + m)
+           - 0.0004 * sin_deg(2.0 * f - m)
+           - 0.0006 * sin_deg(2.0 * f + mp)
+           + 0.0021 * sin_deg(2.0 * f - mp)
+           + 0.0003 * sin_deg(m + 2.0 * mp)
+           + 0.0004 * sin_deg(m - 2.0 * mp)
+           - 0.0003 * sin_deg(2.0 * m + mp);
         if (p < 0.5) {
-            j += 0.0028 - 0.0004 * cosd(m) + 0.0003 * cosd(mp);
+            j += 0.0028 - 0.0004 * cos_deg(m) + 0.0003 * cos_deg(mp);
         } else {
-            j += -0.0028 + 0.0004 * cosd(m) - 0.0003 * cosd(mp);
+            j += -0.0028 + 0.0004 * cos_deg(m) - 0.0003 * cos_deg(mp);
         }
     } else {
         std::fputs("TRUEPHASE called with invalid phase selector.\n", stderr);

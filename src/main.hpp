@@ -28,23 +28,7 @@ struct RunOptions {
     bool day_given = false;
 };
 
-// ---- Process-wide settings (set by the command line) ----------------------
-
-// strftime format of the Sun/Moon event times and twilight times ("-a").
-extern std::string tformat;
-// strftime format of the five moon-phase dates ("-b").
-extern std::string moon_format;
-// 1 in panel mode ("--metarwx", "--metart"): no METAR input banner, panel units.
-extern int use_fahrenheit;
-
 // ---- Calendar conversions ---------------------------------------------------
-
-// Modified Julian Date = Julian Date - JD_MINUS_MJD (days; the MJD day begins
-// at midnight UT).
-constexpr double JD_MINUS_MJD = 2400000.5;
-// Degrees and radians, to the digits the formulas were checked with.
-constexpr double RAD_PER_DEG = 0.017453292519943295;
-constexpr double DEG_PER_RAD = 57.29577951308232;
 
 // Julian Date (days, UT) of a calendar date and hour; the day may exceed the
 // month's length and simply continues the count.
@@ -58,11 +42,6 @@ void jyear(double td, double tzd, int& year, int& month, int& day);
 // Civil date and clock time of a Julian Date in a zone tzd days east of UT.
 void jhms(double td, double tzd, int& year, int& month, int& day,
           int& hour, int& minute, int& second);
-// Broken-down local time of the given fields, normalised by mktime.
-std::tm* mk_tm(std::tm* out, int year, int month, int day,
-               int hour, int minute, int second);
-// strftime of t with format, kept whole however long the text is.
-std::string format_time(const std::string& format, const std::tm& t);
 
 // Whole days, hours and minutes of an age in days (truncated, not rounded).
 void agetodate(double age, int& days, int& hours, int& minutes);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "common.hpp"
-#include "main.hpp"
 #include "station_name.hpp"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common.hpp"
 #include "main.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
 TEST_F(CalendarTest, JulianDateOfCalendarDate) {
     EXPECT_NEAR(get_julian_date(2000, 1, 1, 12.0), 2451545.0, EXACT);
     EXPECT_NEAR(get_julian_date(2016, 12, 18, 0.0), 2457740.5, EXACT);
-    EXPECT_NEAR(get_julian_date(2016, 12, 18, 0.0) - 2400000.5, 57740.0, EXACT);
+    EXPECT_NEAR(get_julian_date(2016, 12, 18, 0.0) - JD_MINUS_MJD, 57740.0, EXACT);
     // A day beyond the month's end continues the count.
     EXPECT_EQ(get_julian_date(2016, 12, 32, 0.0), get_julian_date(2017, 1, 1, 0.0));
     EXPECT_NEAR(get_julian_date(2017, 1, 1, 0.0), 2457754.5, EXACT);

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "common.hpp"
 #include "ephemix.hpp"
 #include "main.hpp"
 
@@ -28,19 +29,18 @@ constexpr double TROMSO_LAT = 69.65;
 constexpr double TROMSO_LON_WEST = -18.96;
 constexpr double TROMSO_TZ_HOURS = 1.0;
 
-constexpr double TRANSIT_DEG_PER_HOUR = 15.04107;
 constexpr double TOL_HOURS = 1e-9;
 constexpr double TOL_DEG_2DP = 0.005;  // figures quoted to two decimals
 
 // MJD (UT) of the local midnight that begins a date at an offset in hours.
 double local_midnight_mjd(int year, int month, int day, double tz_hours) {
-    return get_julian_date(year, month, day, 0.0) - 2400000.5 - tz_hours / 24.0;
+    return get_julian_date(year, month, day, 0.0) - JD_MINUS_MJD - tz_hours / HOURS_PER_DAY;
 }
 
-double centuries(double mjd) { return (mjd - 51544.5) / 36525.0; }
+double centuries(double mjd) { return (mjd - MJD_J2000) / DAYS_PER_JULIAN_CENTURY; }
 
 // The west longitude at which the body's hour angle (as the transit search
-// measures it) is ha_deg at hour h after mjd0: lmst = RA + ha / 15.04107.
+// measures it) is ha_deg at hour h after mjd0: lmst = RA + ha / TRANSIT_DEG_PER_HOUR.
 double lon_west_for_hour_angle(int body, double mjd0, double h, double ha_deg) {
     const double mjd = mjd0 + h / 24.0;
     const EquatorialPosition pos =
@@ -160,7 +160,7 @@ TEST(SkyPositions, RightAscensionNeverNegativeAndDeclinationBounded) {
 
 TEST(SkyPositions, SiderealTime) {
     // Greenwich mean sidereal time at 2000 January 1, 12h UT: 18.697374558 h.
-    EXPECT_NEAR(lmst(51544.5, 0.0), 18.697374558, 1e-7);
+    EXPECT_NEAR(lmst(MJD_J2000, 0.0), 18.697374558, 1e-7);
     // At 0h UT both routines take the century count at the same instant.
     EXPECT_DOUBLE_EQ(zalmst(57740.0, 0.0), lmst(57740.0, 0.0));
     // One hour of longitude, west positive for lmst, east positive for zalmst.
@@ -170,7 +170,7 @@ TEST(SkyPositions, SiderealTime) {
 }
 
 TEST(SkyPositions, ReferenceAzimuthAndDeclinationAt0630UT) {
-    const double mjd = get_julian_date(2016, 12, 18, 6.5) - 2400000.5;
+    const double mjd = get_julian_date(2016, 12, 18, 6.5) - JD_MINUS_MJD;
     const BodyDirection sun = body_direction(BODY_SUN, mjd, REF_LAT, REF_LON_EAST);
     const BodyDirection moon = body_direction(BODY_MOON, mjd, REF_LAT, REF_LON_EAST);
     EXPECT_NEAR(sun.azimuth_deg, 175.10, TOL_DEG_2DP);
@@ -184,7 +184,7 @@ TEST(SkyPositions, ReferenceAzimuthAndDeclinationAt0630UT) {
 }
 
 TEST_F(SkyText, AzaltLinesOfTheReferenceCase) {
-    const double mjd = get_julian_date(2016, 12, 18, 6.5) - 2400000.5;
+    const double mjd = get_julian_date(2016, 12, 18, 6.5) - JD_MINUS_MJD;
     std::string out;
     azalt(out, BODY_SUN, mjd, REF_LAT, REF_LON_EAST);
     azalt(out, BODY_MOON, mjd, REF_LAT, REF_LON_EAST);
@@ -246,7 +246,7 @@ TEST(SkyPositions, BodyAtTheZenithHasAzimuth180AtAnyLatitude) {
 }
 
 TEST_F(SkyText, AzaltAtThePolesPrintsNumbers) {
-    const double mjd = get_julian_date(2016, 12, 18, 6.5) - 2400000.5;
+    const double mjd = get_julian_date(2016, 12, 18, 6.5) - JD_MINUS_MJD;
     for (const double lat : {90.0, -90.0}) {
         SCOPED_TRACE(lat);
         std::string out;
