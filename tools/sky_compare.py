@@ -241,7 +241,7 @@ class Comparison:
     def add(self, name, error, label):
         self.errors[name].append((error, label))
 
-    def event(self, name, model, references, label, scale=60.0):
+    def event(self, name, model, references, label):
         """A model instant (or None) against the reference instants of the
         same event kind (the nearest one counts)."""
         if model is None and not references:
@@ -252,7 +252,7 @@ class Comparison:
             self.program_only[name] += 1
         else:
             nearest = min(references, key=lambda r: abs(model - r))
-            self.add(name, (model - nearest) / scale, label)
+            self.add(name, (model - nearest) / 60.0, label)
 
 
 def compare_case(cmp, case, ref, report):
@@ -342,13 +342,15 @@ def summarise(cmp):
     absolute error, worst case, program-only and reference-only counts."""
     rows = []
     for name, unit, quantum in QUANTITIES:
-        errors = cmp.errors[name]
+        # A quantity left without a single pair (every event one-sided) shows
+        # zeros; its one-sided counts tell.
+        errors = cmp.errors[name] or [(0.0, "none")]
         signed = [e for e, _ in errors]
         absolute = sorted(abs(e) for e in signed)
         worst_error, worst_label = max(errors, key=lambda x: abs(x[0]))
         p95 = absolute[math.ceil(0.95 * len(absolute)) - 1]
         rows.append({
-            "quantity": name, "unit": unit, "cases": len(errors),
+            "quantity": name, "unit": unit, "cases": len(cmp.errors[name]),
             "bias": statistics.median(signed), "median": statistics.median(absolute),
             "p95": p95, "max": absolute[-1], "worst": f"{worst_label} ({worst_error:+.2f})",
             "program_only": cmp.program_only[name], "reference_only": cmp.reference_only[name],
