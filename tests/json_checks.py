@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 import jsonschema
+import struct
 
 SCHEMAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "schemas")
 
@@ -42,6 +43,11 @@ def validator(name):
     schema = STORE[name]
     resolver = jsonschema.RefResolver(base_uri=schema["$id"], referrer=schema, store=STORE)
     return jsonschema.Draft202012Validator(schema, resolver=resolver)
+
+
+def single(x):
+    """x rounded to single precision, as the report's float fields hold it."""
+    return struct.unpack("f", struct.pack("f", x))[0]
 
 
 def fail(message):
@@ -97,6 +103,17 @@ def clock(hours):
     return whole, int((hours - whole) * 60)
 
 
+def clock_of(local):
+    """The "HH:MM" of a local ISO 8601 time."""
+    return local.split("T")[1][:5]
+
+
+def without_offset(local):
+    """A local ISO 8601 time without its offset and without a "+" of an
+    expanded year."""
+    return re.sub(r"[+-][0-9:]+$", "", local).lstrip("+")
+
+
 def check_event(text, prefix, event, what):
     """A rise, set or transit of the JSON against its key="value" lines."""
     key = prefix + "_" + event
@@ -113,7 +130,7 @@ def check_event(text, prefix, event, what):
     h, m = clock(value["hours"])
     if text.get(key) != "%02d:%02d" % (h, m) or text.get(key + "_T") != "%d.%02d" % (h, m):
         fail("%s: text %r/%r, JSON %r" % (key, text.get(key), text.get(key + "_T"), value))
-    if value["local"][11:16] != "%02d:%02d" % (h, m):
+    if clock_of(value["local"]) != "%02d:%02d" % (h, m):
         fail("%s: local time %r does not show %02d:%02d" % (key, value["local"], h, m))
 
 
@@ -147,7 +164,7 @@ def check_sky(program, args):
                 fail("%s twilight: text %r, JSON %r" % (kind, text.get(prefix + "_twilt_R"), t))
             continue
         for end, key in (("begin", "_twilt_R"), ("end", "_twilt_S")):
-            if text[prefix + key] != t[end]["local"][11:16]:
+            if text[prefix + key] != clock_of(t[end]["local"]):
                 fail("%s%s: text %r, JSON %r" % (prefix, key, text[prefix + key], t[end]))
     pos = doc["position"]
     for key, value in (("sun_az", pos["sun"]["azimuth_deg"]), ("sun_dec", pos["sun"]["declination_deg"]),
@@ -165,7 +182,7 @@ def check_sky(program, args):
     for key, name in (("Last_New_Moon", "last_new_moon"), ("First_Quarter", "first_quarter"),
                       ("Full_Moon", "full_moon"), ("Last_Quarter", "last_quarter"),
                       ("Next_New_Moon", "next_new_moon")):
-        if text[key] != phase[name][:19]:
+        if text[key] != without_offset(phase[name]):
             fail("%s: text %r, JSON %r" % (key, text[key], phase[name]))
     if text["percentilluminated"] != str(phase["illuminated_percent_24h"]):
         fail("percentilluminated (24 h ahead)")
@@ -184,7 +201,7 @@ def text_reports(output):
     """A --metar-file text output split into reports: each begins with the
     banner's empty line (default units) or with the decoded report's header."""
     parts = re.split(r"\n(?=#\*{53}\n)", output)
-    return parts
+    return parts[1:] if parts and parts[0] == "" else parts
 
 
 def label_values(report):
@@ -246,10 +263,10 @@ def check_metar_values(doc, text, what):
     for n, layer in enumerate(layers, 1):
         same("cloud%dt" % n, layer["cover"], "%s")
         if "height_ft" in layer:
-            metres = "%.0f" % float(__import__("numpy").float32(layer["height_ft"]) * __import__("numpy").float32(0.3048)) \
-                if False else None
-            if ("cloud%dh" % n) not in v:
-                fail("%s: cloud%dh missing" % (what, n))
+            # The text shows metres: the feet times 0.3048, in single precision.
+            same("cloud%dh" % n, single(single(layer["height_ft"]) * 0.3048), "%.0f")
+        else:
+            absent("cloud%dh" % n)
     absent("cloud%dt" % (len(layers) + 1))
     station = doc.get("station")
     if station is not None:
