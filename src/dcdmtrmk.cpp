@@ -122,34 +122,7 @@ const RecentWxEntry* find_recent_wx(const char* text) {
 
 // ---- Shapes shared by several recognisers -------------------------------------------
 
-// The first characters are compared before the library call: most tokens
-// offered to a recogniser differ from its word at once.
-bool equals(const char* token, const char* word) {
-    return token != nullptr && token[0] == word[0] && std::strcmp(token, word) == 0;
-}
-
-bool begins_with(const char* token, std::string_view prefix) {
-    return token != nullptr && token[0] == prefix[0] && std::strncmp(token, prefix.data(), prefix.size()) == 0;
-}
-
 bool is_digit(char c) { return ascii_isdigit(static_cast<unsigned char>(c)); }
-
-// Every character a digit (an empty text passes).
-bool all_digits(std::string_view text) {
-    for (const char c : text) {
-        if (!is_digit(c)) return false;
-    }
-    return true;
-}
-
-// The first n characters of text are digits (stops at the terminating NUL,
-// which is no digit, so nothing past the text is read).
-bool digits_at(const char* text, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (!is_digit(text[i])) return false;
-    }
-    return true;
-}
 
 // The token exists and begins with c: the cheap first test of the one-token
 // groups, before any length is taken.
@@ -158,27 +131,40 @@ bool leads_with(const char* token, char c) { return token != nullptr && token[0]
 // A whole token: all digits.
 bool is_whole_token(const char* token) { return token != nullptr && all_digits(token); }
 
-// atoi of a text part (never past the part).
-int number(std::string_view text) {
-    if (text.empty()) return 0;
-    return antoi(text.data(), static_cast<int>(text.size()));
-}
-
 float whole_value(const char* token) { return static_cast<float>(antoi(token)); }
-
-// "N", "NE", "NW", "S", "SE", "SW", "E", "W", compared whole.
-bool is_compass_point(const char* token) {
-    static constexpr const char* POINTS[] = {"N", "NE", "NW", "S", "SE", "SW", "E", "W"};
-    if (token == nullptr) return false;
-    for (const char* point : POINTS) {
-        if (std::strcmp(token, point) == 0) return true;
-    }
-    return false;
-}
 
 // The leading word of a multi-token group with a token after it ("VIS 2",
 // "CIG 005V010").
 bool word_then_token(char** at, const char* word) { return equals(at[0], word) && at[1] != nullptr; }
+
+// "n<separator>m": digits, the separator, digits (either run may be empty
+// and then reads 0), split at the first separator.  Gives the two values;
+// on false nothing is written.
+bool digit_pair(std::string_view text, char separator, int& first, int& second) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) return false;
+    const std::string_view before = text.substr(0, at);
+    const std::string_view after = text.substr(at + 1);
+    if (!all_digits(before) || !all_digits(after)) return false;
+    first = antoi(before);
+    second = antoi(after);
+    return true;
+}
+
+// A whole number of miles or inches and, when the next token is a fraction
+// ("1/2"), that fraction added: the upper bound of a variable visibility
+// ("VIS 1V2 1/2"), the tower and surface visibilities ("TWR VIS 2 1/2"), the
+// second-site visibility ("VIS 2 1/2 RMY11") and the hail size ("GR 1 3/4").
+// Returns the tokens the fraction took: 1, or 0 when next is no fraction
+// (or null) and value is the whole number alone.
+int plus_fraction_token(float whole, const char* next, float& value) {
+    if (next != nullptr && is_fraction_text(next)) {
+        value = whole_plus_fraction(whole, fracPart(next));
+        return 1;
+    }
+    value = whole;
+    return 0;
+}
 
 // Which field a time value of 99 or less fills.
 enum class ShortTime { Hour, Minute };
@@ -194,24 +180,6 @@ void split_hour_minute(int v, int& hour, int& minute, ShortTime short_time) {
     } else {
         minute = v;
     }
-}
-
-// Single-token indicator: the word, compared whole, sets its flag.
-bool single_token_flag(char** at, const char* word, Flag& flag, int& pos) {
-    if (!equals(at[0], word)) return false;
-    flag = 1;
-    ++pos;
-    return true;
-}
-
-// The sky-cover amount a text begins with ("FEW", "SCT", "BKN", "OVC"), or
-// null.
-const char* cover_amount(const char* text) {
-    static constexpr const char* AMOUNTS[] = {"FEW", "SCT", "BKN", "OVC"};
-    for (const char* amount : AMOUNTS) {
-        if (begins_with(text, amount)) return amount;
-    }
-    return nullptr;
 }
 
 // The length of the first obscuring-weather code, in table order, that is a
@@ -258,9 +226,9 @@ void tornadic_times(std::string_view token, DecodedReport& r) {
     if (rest.find(other) == std::string_view::npos) {
         if (!all_digits(rest) || rest.size() > 4) return;
         if (lead == 'B') {
-            split_hour_minute(number(rest), r.tornadic_begin_hour, r.tornadic_begin_minute, ShortTime::Hour);
+            split_hour_minute(antoi(rest), r.tornadic_begin_hour, r.tornadic_begin_minute, ShortTime::Hour);
         } else {
-            split_hour_minute(number(rest), r.tornadic_end_hour, r.tornadic_end_minute, ShortTime::Hour);
+            split_hour_minute(antoi(rest), r.tornadic_end_hour, r.tornadic_end_minute, ShortTime::Hour);
         }
         return;
     }
@@ -272,8 +240,8 @@ void tornadic_times(std::string_view token, DecodedReport& r) {
     const std::string_view begin = text_after('B', 'E');
     const std::string_view end = text_after('E', 'B');
     if (!all_digits(begin)) return;
-    split_hour_minute(number(begin), r.tornadic_begin_hour, r.tornadic_begin_minute, ShortTime::Hour);
-    split_hour_minute(number(end), r.tornadic_end_hour, r.tornadic_end_minute, ShortTime::Hour);
+    split_hour_minute(antoi(begin), r.tornadic_begin_hour, r.tornadic_begin_minute, ShortTime::Hour);
+    split_hour_minute(antoi(end), r.tornadic_end_hour, r.tornadic_end_minute, ShortTime::Hour);
 }
 
 }  // namespace
@@ -391,9 +359,9 @@ bool isPeakWind(char** at, DecodedReport& r, int& pos) {
         dir_speed.size() > 6 || dir_speed.size() < 3) {
         return false;
     }
-    r.peak_wind_dir = number(dir_speed.substr(0, 3));
-    r.peak_wind_speed = number(dir_speed.substr(3));
-    split_hour_minute(number(time), r.peak_wind_hour, r.peak_wind_minute, ShortTime::Minute);
+    r.peak_wind_dir = antoi(dir_speed.substr(0, 3));
+    r.peak_wind_speed = antoi(dir_speed.substr(3));
+    split_hour_minute(antoi(time), r.peak_wind_hour, r.peak_wind_minute, ShortTime::Minute);
     pos += lead + 1;
     return true;
 }
@@ -431,13 +399,7 @@ bool two_word_visibility(char** at, const char* word, float& visibility, int& po
     const char* value = at[2];
     if (value == nullptr) return false;
     if (is_whole_token(value)) {
-        visibility = whole_value(value);
-        if (at[3] != nullptr && is_fraction_text(at[3])) {
-            visibility = whole_plus_fraction(visibility, fracPart(at[3]));
-            pos += 4;
-        } else {
-            pos += 3;
-        }
+        pos += 3 + plus_fraction_token(whole_value(value), at[3], visibility);
         return true;
     }
     if (is_fraction_text(value)) {
@@ -465,77 +427,53 @@ bool isSurfaceVsby(char** at, DecodedReport& r, int& pos) {
     return two_word_visibility(at, "SFC", r.surface_vsby, pos);
 }
 
+namespace {
+
+// "n/dV...": a fraction of at most four characters, then "V".  Gives the
+// fraction and the text after the "V".
+bool fraction_then_v(std::string_view text, std::string_view& fraction, std::string_view& rest) {
+    const std::size_t v = text.find('V');
+    if (v == std::string_view::npos || v > 4 || !is_fraction_text(text.substr(0, v))) return false;
+    fraction = text.substr(0, v);
+    rest = text.substr(v + 1);
+    return true;
+}
+
+}  // namespace
+
 // VIS 1 1/2V2 [1/2] | VIS 1V2 [1/2] | VIS 1/2V2 [1/2] | VIS 1/2V3/4
 bool isVariableVsby(char** at, DecodedReport& r, int& pos) {
     if (!word_then_token(at, "VIS")) return false;
     const std::string_view t1(at[1]);
-    const std::size_t v1 = t1.find('V');
-    if (v1 == std::string_view::npos && !all_digits(t1)) return false;
-
+    std::string_view lower;
+    std::string_view upper;
     if (all_digits(t1)) {
-        // Whole lower part: T2 is "n/dVu".
+        // Whole lower part, then "n/dVu".
         if (at[2] == nullptr) return false;
-        const std::string_view t2(at[2]);
-        const std::size_t slash = t2.find('/');
-        const std::size_t v = t2.find('V');
-        if (slash == std::string_view::npos || v == std::string_view::npos || slash > v || v > 4 ||
-            !all_digits(t2.substr(0, slash)) || !all_digits(t2.substr(slash + 1, v - slash - 1)) ||
-            !all_digits(t2.substr(v + 1))) {
-            return false;
-        }
-        r.min_vrbl_vsby = whole_plus_fraction(whole_value(at[1]), fracPart(t2.substr(0, v)));
-        const float upper = static_cast<float>(number(t2.substr(v + 1)));
+        if (!fraction_then_v(at[2], lower, upper) || !all_digits(upper)) return false;
+        r.min_vrbl_vsby = whole_plus_fraction(whole_value(at[1]), fracPart(lower));
         if (at[3] == nullptr) return false;
-        if (is_fraction_text(at[3])) {
-            r.max_vrbl_vsby = whole_plus_fraction(upper, fracPart(at[3]));
-            pos += 4;
-        } else {
-            r.max_vrbl_vsby = upper;
-            pos += 3;
-        }
+        pos += 3 + plus_fraction_token(static_cast<float>(antoi(upper)), at[3], r.max_vrbl_vsby);
         return true;
     }
-
-    const std::string_view below = t1.substr(0, v1);
-    const std::string_view above = t1.substr(v1 + 1);
-    if (all_digits(below) && all_digits(above)) {
+    if (int below = 0, above = 0; digit_pair(t1, 'V', below, above)) {
         // Whole bounds in one token: "1V3".
-        r.min_vrbl_vsby = static_cast<float>(number(below));
-        const float upper = static_cast<float>(number(above));
+        r.min_vrbl_vsby = static_cast<float>(below);
         if (at[2] == nullptr) return false;
-        if (is_fraction_text(at[2])) {
-            r.max_vrbl_vsby = whole_plus_fraction(upper, fracPart(at[2]));
-            pos += 3;
-        } else {
-            r.max_vrbl_vsby = upper;
-            pos += 2;
-        }
+        pos += 2 + plus_fraction_token(static_cast<float>(above), at[2], r.max_vrbl_vsby);
         return true;
     }
-
-    const std::size_t slash = t1.find('/');
-    if (slash == std::string_view::npos || slash > v1) return false;
     // Fractional lower bound: "n/dV...".
-    if (!all_digits(below.substr(0, slash)) || !all_digits(below.substr(slash + 1)) || v1 > 4) return false;
-    const float lower = fracPart(below);
-    const std::size_t upper_slash = above.find('/');
-    if (upper_slash == std::string_view::npos) {
-        if (!all_digits(above)) return false;
-        const float upper = static_cast<float>(number(above));
+    if (!fraction_then_v(t1, lower, upper)) return false;
+    if (all_digits(upper)) {
         if (at[2] == nullptr) return false;
-        r.min_vrbl_vsby = lower;
-        if (is_fraction_text(at[2])) {
-            r.max_vrbl_vsby = whole_plus_fraction(upper, fracPart(at[2]));
-            pos += 3;
-        } else {
-            r.max_vrbl_vsby = upper;
-            pos += 2;
-        }
+        r.min_vrbl_vsby = fracPart(lower);
+        pos += 2 + plus_fraction_token(static_cast<float>(antoi(upper)), at[2], r.max_vrbl_vsby);
         return true;
     }
-    if (!all_digits(above.substr(0, upper_slash)) || !all_digits(above.substr(upper_slash + 1))) return false;
-    r.min_vrbl_vsby = lower;
-    r.max_vrbl_vsby = fracPart(above);
+    if (!is_fraction_text(upper)) return false;
+    r.min_vrbl_vsby = fracPart(lower);
+    r.max_vrbl_vsby = fracPart(upper);
     pos += 2;
     return true;
 }
@@ -547,18 +485,17 @@ bool isVsby2ndSite(char** at, DecodedReport& r, int& pos) {
     const char* t2 = at[2];
     if (is_whole_token(t1)) {
         if (t2 == nullptr) return false;
-        if (is_fraction_text(t2)) {
-            if (!is_runway_location(at[3])) return false;
-            // A location longer than the field is cut to its capacity.
-            set_text(r.vsby_2nd_site_loc, at[3]);
-            r.vsby_2nd_site = whole_plus_fraction(whole_value(t1), fracPart(t2));
-            pos += 4;
-            return true;
-        }
-        if (std::strchr(t2, '/') != nullptr || !is_runway_location(t2)) return false;
-        set_text(r.vsby_2nd_site_loc, t2);
-        r.vsby_2nd_site = whole_value(t1);
-        pos += 3;
+        float value = 0.0f;
+        const int fraction = plus_fraction_token(whole_value(t1), t2, value);
+        // Without a fraction, a "/" in the token after the whole number is
+        // no location.
+        if (fraction == 0 && std::strchr(t2, '/') != nullptr) return false;
+        const char* location = at[2 + fraction];
+        if (!is_runway_location(location)) return false;
+        // A location longer than the field is cut to its capacity.
+        set_text(r.vsby_2nd_site_loc, location);
+        r.vsby_2nd_site = value;
+        pos += 3 + fraction;
         return true;
     }
     if (is_fraction_text(t1)) {
@@ -592,7 +529,7 @@ bool isSectorVsby(char** at, DecodedReport& r, int& pos) {
     if (run.empty()) return false;
     float value = 0.0f;
     if (all_digits(run)) {
-        value = static_cast<float>(number(run));
+        value = static_cast<float>(antoi(run));
     } else {
         if (run.size() >= 19) return false;
         if (run == "M1/4") {
@@ -800,14 +737,7 @@ bool isRecentWX(char** at, DecodedReport& r, int& count) {
 // CIG nnnVnnn (values as written).
 bool isVariableCIG(char** at, DecodedReport& r, int& pos) {
     if (!word_then_token(at, "CIG")) return false;
-    const std::string_view t(at[1]);
-    const std::size_t v = t.find('V');
-    if (v == std::string_view::npos) return false;
-    const std::string_view low = t.substr(0, v);
-    const std::string_view high = t.substr(v + 1);
-    if (!all_digits(low) || !all_digits(high)) return false;
-    r.min_vrbl_cig = number(low);
-    r.max_vrbl_cig = number(high);
+    if (!digit_pair(at[1], 'V', r.min_vrbl_cig, r.max_vrbl_cig)) return false;
     pos += 2;
     return true;
 }
@@ -825,11 +755,8 @@ bool isCIG2ndSite(char** at, DecodedReport& r, int& pos) {
 }
 
 bool isPartObscur(char** at, DecodedReport& r, int& pos, int entry) {
-    static constexpr const char* AMOUNTS[] = {"FEW///", "SCT///", "BKN///", "FEW000", "SCT000", "BKN000"};
     const char* amount = at[0];
-    bool is_amount = false;
-    for (const char* a : AMOUNTS) is_amount = is_amount || equals(amount, a);
-    if (!is_amount) return false;
+    if (!is_part_obscur_code(amount)) return false;
     ++pos;  // the amount token is consumed from here on
     if (entry < 0 || entry >= 2 || std::strcmp(r.part_obscur_amt[entry], amount) != 0) return false;
     const char* phenomenon = at[-1];
@@ -873,9 +800,9 @@ bool isCeiling(char** at, DecodedReport& r, int& pos) {
     if (rest == "NO") {
         r.cigno = 1;
     } else if (rest.size() == 3 && all_digits(rest)) {
-        r.ceiling = number(rest) * FEET_PER_CODE;
+        r.ceiling = antoi(rest) * FEET_PER_CODE;
     } else if (rest.size() == 4 && rest[0] == 'E' && all_digits(rest.substr(1))) {
-        r.estimated_ceiling = number(rest.substr(1)) * FEET_PER_CODE;
+        r.estimated_ceiling = antoi(rest.substr(1)) * FEET_PER_CODE;
     } else {
         return false;
     }
@@ -900,7 +827,7 @@ bool isVrbSky(char** at, DecodedReport& r, int& pos) {
     } else if (all_digits(t1.substr(3))) {
         set_text(r.vrb_sky_below, below);
         set_text(r.vrb_sky_above, above);
-        r.vrb_sky_height = number(t1.substr(3)) * 100;
+        r.vrb_sky_height = antoi(t1.substr(3)) * 100;
     }
     pos += 3;
     return true;
@@ -922,7 +849,7 @@ bool isObscurAloft(char** at, DecodedReport& r, int& pos) {
         // A phenomenon longer than the field is cut to its capacity.
         set_text(r.obscur_aloft_phenom, t1);
         set_text(r.obscur_aloft_sky_cond, t2.substr(0, 3));
-        r.obscur_aloft_height = number(height) * 100;
+        r.obscur_aloft_height = antoi(height) * 100;
         pos += 2;
     } else {
         pos += 1;
@@ -932,8 +859,8 @@ bool isObscurAloft(char** at, DecodedReport& r, int& pos) {
 
 // ---- Pressure ---------------------------------------------------------------------------
 
-bool isPRESFR(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PRESFR", r.presfr, pos); }
-bool isPRESRR(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PRESRR", r.presrr, pos); }
+bool isPRESFR(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "PRESFR", r.presfr, pos); }
+bool isPRESRR(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "PRESRR", r.presrr, pos); }
 
 // SLPNO | SLPppp | SLP ppp (tenths of hPa without the leading 9 or 10).
 bool isSLP(char** at, DecodedReport& r, int& pos) {
@@ -975,7 +902,7 @@ bool isPtendency(char** at, DecodedReport& r, int& pos) {
         return false;
     }
     r.press_tendency_char = t[1] - '0';
-    if (all_digits(t.substr(2))) r.press_tendency_hpa = static_cast<float>(number(t.substr(2)) * 0.1);
+    if (all_digits(t.substr(2))) r.press_tendency_hpa = static_cast<float>(antoi(t.substr(2)) * 0.1);
     ++pos;
     return true;
 }
@@ -1000,14 +927,10 @@ bool isSynopClouds(char** at, DecodedReport& r, int& pos) {
 // SNINCR n/nn: snow increase in the last hour / total depth, inches.
 bool isSNINCR(char** at, DecodedReport& r, int& pos) {
     if (!word_then_token(at, "SNINCR")) return false;
-    const std::string_view t(at[1]);
-    const std::size_t slash = t.find('/');
-    if (slash == std::string_view::npos || !all_digits(t.substr(0, slash)) || !all_digits(t.substr(slash + 1))) {
+    if (!digit_pair(at[1], '/', r.snow_increase, r.snow_increase_total)) {
         pos += 1;
         return false;
     }
-    r.snow_increase = number(t.substr(0, slash));
-    r.snow_increase_total = number(t.substr(slash + 1));
     pos += 2;
     return true;
 }
@@ -1039,7 +962,7 @@ bool isSunshineDur(char** at, DecodedReport& r, int& pos) {
     if (!begins_with(token, "98") || std::strlen(token) != 5) return false;
     const std::string_view minutes(token + 2);
     if (all_digits(minutes)) {
-        r.sunshine_minutes = number(minutes);
+        r.sunshine_minutes = antoi(minutes);
     } else if (minutes == "///") {
         r.sun_sensor_out = 1;
     } else {
@@ -1094,7 +1017,7 @@ bool precipitation_group(char** at, char lead, const char* digits_pattern, const
 // Sign character "0" (positive) or "1" (negative) and three digits of
 // tenths of degrees Celsius.
 float tenths_celsius(char sign, std::string_view digits) {
-    const float value = static_cast<float>(number(digits)) / 10.0f;
+    const float value = static_cast<float>(antoi(digits)) / 10.0f;
     return (sign == '1') ? -value : value;
 }
 
@@ -1134,7 +1057,7 @@ bool isTTdTenths(char** at, DecodedReport& r, int& pos) {
     }
     auto tenths = [](char sign, std::string_view digits) {
         const float factor = (sign == '1') ? -0.1f : 0.1f;
-        return static_cast<float>(number(digits)) * factor;
+        return static_cast<float>(antoi(digits)) * factor;
     };
     r.temp_tenths = tenths(t[1], t.substr(2, 3));
     if (t.size() == 9 && is_sign(t[5]) && all_digits(t.substr(6, 3))) {
@@ -1168,14 +1091,14 @@ bool isT24MaxMinTemp(char** at, DecodedReport& r, int& pos) {
 
 // ---- Status indicators, dispatch visual range, hail, virga ------------------------------
 
-bool isNOSPECI(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "NOSPECI", r.nospeci, pos); }
-bool isLAST(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "LAST", r.last, pos); }
-bool isPWINO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PWINO", r.pwino, pos); }
-bool isFZRANO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "FZRANO", r.fzrano, pos); }
-bool isTSNO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "TSNO", r.tsno, pos); }
-bool isDollarSign(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "$", r.dollar_sign, pos); }
-bool isRVRNO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "RVRNO", r.rvrno, pos); }
-bool isPNO(char** at, DecodedReport& r, int& pos) { return single_token_flag(at, "PNO", r.pno, pos); }
+bool isNOSPECI(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "NOSPECI", r.nospeci, pos); }
+bool isLAST(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "LAST", r.last, pos); }
+bool isPWINO(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "PWINO", r.pwino, pos); }
+bool isFZRANO(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "FZRANO", r.fzrano, pos); }
+bool isTSNO(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "TSNO", r.tsno, pos); }
+bool isDollarSign(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "$", r.dollar_sign, pos); }
+bool isRVRNO(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "RVRNO", r.rvrno, pos); }
+bool isPNO(char** at, DecodedReport& r, int& pos) { return single_word(at[0], "PNO", r.pno, pos); }
 
 namespace {
 
@@ -1265,12 +1188,7 @@ bool isGR(char** at, DecodedReport& r, int& pos) {
         r.hail_size = whole_value(size);
         r.hail = 1;
         if (at[2] == nullptr) return false;
-        if (is_fraction_text(at[2])) {
-            r.hail_size = whole_plus_fraction(r.hail_size, fracPart(at[2]));
-            pos += 3;
-        } else {
-            pos += 2;
-        }
+        pos += 2 + plus_fraction_token(r.hail_size, at[2], r.hail_size);
         return true;
     }
     r.hail = 1;
