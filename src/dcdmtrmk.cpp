@@ -1243,6 +1243,117 @@ bool offer_part_obscur(char** at, DecodedReport& r, RemarkScan& scan) {
     return true;
 }
 
+// ---- What a repeated group resets -----------------------------------------------------
+// A group decoded a second time in one report first has the fields below set
+// back to "not reported"; the fields named in a comment keep their values.
+
+template <Flag DecodedReport::*Field>
+void reset_flag(DecodedReport& r) {
+    r.*Field = 0;
+}
+template <float DecodedReport::*Field>
+void reset_real(DecodedReport& r) {
+    r.*Field = UNSET_FLOAT;
+}
+
+// tornadic_distance and tornadic_movement_dir keep their values.
+void reset_tornadic(DecodedReport& r) {
+    clear_text(r.tornadic_type);
+    clear_text(r.tornadic_loc);
+    clear_text(r.tornadic_dir);
+    r.tornadic_begin_hour = r.tornadic_begin_minute = UNSET_INT;
+    r.tornadic_end_hour = r.tornadic_end_minute = UNSET_INT;
+}
+void reset_auto_indicator(DecodedReport& r) { clear_text(r.auto_indicator); }
+void reset_peak_wind(DecodedReport& r) {
+    r.peak_wind_dir = r.peak_wind_speed = r.peak_wind_hour = r.peak_wind_minute = UNSET_INT;
+}
+void reset_wind_shift(DecodedReport& r) { r.wind_shift_hour = r.wind_shift_minute = UNSET_INT; }
+void reset_variable_vsby(DecodedReport& r) { r.min_vrbl_vsby = r.max_vrbl_vsby = UNSET_FLOAT; }
+void reset_vsby_2nd_site(DecodedReport& r) {
+    r.vsby_2nd_site = UNSET_FLOAT;
+    clear_text(r.vsby_2nd_site_loc);
+}
+// ltg_ap keeps its value.
+void reset_lightning(DecodedReport& r) {
+    r.ltg_ocnl = r.ltg_frq = r.ltg_cons = 0;
+    r.ltg_cg = r.ltg_ic = r.ltg_cc = r.ltg_ca = 0;
+    r.ltg_dsnt = r.ltg_vcy_stn = r.ltg_ovhd = r.ltg_within_5_10 = 0;
+    clear_text(r.ltg_dir);
+}
+void reset_ts_location(DecodedReport& r) {
+    clear_text(r.ts_loc);
+    clear_text(r.ts_movement);
+}
+void reset_variable_cig(DecodedReport& r) { r.min_vrbl_cig = r.max_vrbl_cig = UNSET_INT; }
+void reset_cig_2nd_site(DecodedReport& r) {
+    r.cig_2nd_site = UNSET_INT;
+    clear_text(r.cig_2nd_site_loc);
+}
+void reset_sector_vsby(DecodedReport& r) {
+    r.sector_vsby = UNSET_FLOAT;
+    clear_text(r.sector_vsby_dir);
+}
+void reset_hail(DecodedReport& r) {
+    r.hail_size = UNSET_FLOAT;
+    r.hail = 0;
+}
+void reset_virga(DecodedReport& r) {
+    r.virga = 0;
+    clear_text(r.virga_dir);
+}
+void reset_sfc_obscuration(DecodedReport& r) {
+    for (auto& entry : r.sfc_obscuration) clear_text(entry);
+    r.sky_obscured_oktas = UNSET_INT;
+}
+void reset_ceiling(DecodedReport& r) {
+    r.cigno = 0;
+    r.ceiling = r.estimated_ceiling = UNSET_INT;
+}
+void reset_vrb_sky(DecodedReport& r) {
+    clear_text(r.vrb_sky_below);
+    clear_text(r.vrb_sky_above);
+    r.vrb_sky_height = UNSET_INT;
+}
+void reset_obscur_aloft(DecodedReport& r) {
+    r.obscur_aloft_height = UNSET_INT;
+    clear_text(r.obscur_aloft_phenom);
+    clear_text(r.obscur_aloft_sky_cond);
+}
+void reset_synoptic_clouds(DecodedReport& r) {
+    clear_text(r.synoptic_cloud_group);
+    r.cloud_low = r.cloud_medium = r.cloud_high = '\0';
+}
+void reset_snow_increase(DecodedReport& r) { r.snow_increase = r.snow_increase_total = UNSET_INT; }
+void reset_snow_depth(DecodedReport& r) {
+    clear_text(r.snow_depth_group);
+    r.snow_depth = UNSET_INT;
+}
+void reset_sunshine(DecodedReport& r) {
+    r.sunshine_minutes = UNSET_INT;
+    r.sun_sensor_out = 0;
+}
+void reset_tenths(DecodedReport& r) { r.temp_tenths = r.dewpoint_tenths = UNSET_FLOAT; }
+void reset_24hr_extremes(DecodedReport& r) { r.max_temp_24hr = r.min_temp_24hr = UNSET_FLOAT; }
+void reset_pressure_tendency(DecodedReport& r) {
+    r.press_tendency_char = UNSET_INT;
+    r.press_tendency_hpa = UNSET_FLOAT;
+}
+void reset_visno(DecodedReport& r) {
+    r.visno = 0;
+    clear_text(r.visno_loc);
+}
+void reset_chino(DecodedReport& r) {
+    r.chino = 0;
+    clear_text(r.chino_loc);
+}
+void reset_dvr(DecodedReport& r) {
+    r.dvr.vrbl_vis_range = r.dvr.below_min = r.dvr.above_max = 0;
+    r.dvr.vis_range = r.dvr.max_vis_range = r.dvr.min_vis_range = UNSET_INT;
+}
+
+// ---- The chain ---------------------------------------------------------------------------
+
 // A chain row: the recogniser and what its second and later occurrence in a
 // report resets.  Rows without a reset keep no occurrence count.
 struct RemarkRow {
@@ -1252,143 +1363,54 @@ struct RemarkRow {
 
 // The chain, in the order in which a position is offered.
 constexpr RemarkRow REMARK_CHAIN[] = {
-    {offer<isTornadicActiv>,
-     [](DecodedReport& r) {
-         // tornadic_distance and tornadic_movement_dir keep the last values.
-         clear_text(r.tornadic_type);
-         clear_text(r.tornadic_loc);
-         clear_text(r.tornadic_dir);
-         r.tornadic_begin_hour = r.tornadic_begin_minute = UNSET_INT;
-         r.tornadic_end_hour = r.tornadic_end_minute = UNSET_INT;
-     }},
-    {offer<isA0indicator>, [](DecodedReport& r) { clear_text(r.auto_indicator); }},
-    {offer<isPeakWind>,
-     [](DecodedReport& r) {
-         r.peak_wind_dir = r.peak_wind_speed = r.peak_wind_hour = r.peak_wind_minute = UNSET_INT;
-     }},
-    {offer<isWindShift>, [](DecodedReport& r) { r.wind_shift_hour = r.wind_shift_minute = UNSET_INT; }},
-    {offer<isTowerVsby>, [](DecodedReport& r) { r.tower_vsby = UNSET_FLOAT; }},
-    {offer<isSurfaceVsby>, [](DecodedReport& r) { r.surface_vsby = UNSET_FLOAT; }},
-    {offer<isVariableVsby>, [](DecodedReport& r) { r.min_vrbl_vsby = r.max_vrbl_vsby = UNSET_FLOAT; }},
-    {offer<isVsby2ndSite>,
-     [](DecodedReport& r) {
-         r.vsby_2nd_site = UNSET_FLOAT;
-         clear_text(r.vsby_2nd_site_loc);
-     }},
-    {offer<isLTGfreq>,
-     [](DecodedReport& r) {
-         // ltg_ap keeps the last value.
-         r.ltg_ocnl = r.ltg_frq = r.ltg_cons = 0;
-         r.ltg_cg = r.ltg_ic = r.ltg_cc = r.ltg_ca = 0;
-         r.ltg_dsnt = r.ltg_vcy_stn = r.ltg_ovhd = r.ltg_within_5_10 = 0;
-         clear_text(r.ltg_dir);
-     }},
-    {offer<isTS_LOC>,
-     [](DecodedReport& r) {
-         clear_text(r.ts_loc);
-         clear_text(r.ts_movement);
-     }},
-    {offer_recent_wx, nullptr},
-    {offer<isVariableCIG>, [](DecodedReport& r) { r.min_vrbl_cig = r.max_vrbl_cig = UNSET_INT; }},
-    {offer<isCIG2ndSite>,
-     [](DecodedReport& r) {
-         r.cig_2nd_site = UNSET_INT;
-         clear_text(r.cig_2nd_site_loc);
-     }},
-    {offer<isPRESFR>, [](DecodedReport& r) { r.presfr = 0; }},
-    {offer<isPRESRR>, [](DecodedReport& r) { r.presrr = 0; }},
-    {offer<isSLP>, [](DecodedReport& r) { r.slp_hpa = UNSET_FLOAT; }},  // slpno keeps its value
-    {offer_part_obscur, nullptr},
-    {offer<isSectorVsby>,
-     [](DecodedReport& r) {
-         r.sector_vsby = UNSET_FLOAT;
-         clear_text(r.sector_vsby_dir);
-     }},
-    {offer<isGR>,
-     [](DecodedReport& r) {
-         r.hail_size = UNSET_FLOAT;
-         r.hail = 0;
-     }},
-    {offer<isVIRGA>,
-     [](DecodedReport& r) {
-         r.virga = 0;
-         clear_text(r.virga_dir);
-     }},
-    {offer<isSfcObscuration>,
-     [](DecodedReport& r) {
-         for (auto& entry : r.sfc_obscuration) clear_text(entry);
-         r.sky_obscured_oktas = UNSET_INT;
-     }},
-    {offer<isCeiling>,
-     [](DecodedReport& r) {
-         r.cigno = 0;
-         r.ceiling = r.estimated_ceiling = UNSET_INT;
-     }},
-    {offer<isVrbSky>,
-     [](DecodedReport& r) {
-         clear_text(r.vrb_sky_below);
-         clear_text(r.vrb_sky_above);
-         r.vrb_sky_height = UNSET_INT;
-     }},
-    {offer<isObscurAloft>,
-     [](DecodedReport& r) {
-         r.obscur_aloft_height = UNSET_INT;
-         clear_text(r.obscur_aloft_phenom);
-         clear_text(r.obscur_aloft_sky_cond);
-     }},
-    {offer<isNOSPECI>, [](DecodedReport& r) { r.nospeci = 0; }},
-    {offer<isLAST>, [](DecodedReport& r) { r.last = 0; }},
-    {offer<isSynopClouds>,
-     [](DecodedReport& r) {
-         clear_text(r.synoptic_cloud_group);
-         r.cloud_low = r.cloud_medium = r.cloud_high = '\0';
-     }},
-    {offer<isSNINCR>, [](DecodedReport& r) { r.snow_increase = r.snow_increase_total = UNSET_INT; }},
-    {offer<isSnowDepth>,
-     [](DecodedReport& r) {
-         clear_text(r.snow_depth_group);
-         r.snow_depth = UNSET_INT;
-     }},
-    {offer<isWaterEquivSnow>, [](DecodedReport& r) { r.water_equiv_snow = UNSET_FLOAT; }},
-    {offer<isSunshineDur>,
-     [](DecodedReport& r) {
-         r.sunshine_minutes = UNSET_INT;
-         r.sun_sensor_out = 0;
-     }},
-    {offer<isHourlyPrecip>, [](DecodedReport& r) { r.precip_hourly = UNSET_FLOAT; }},
-    // The indeterminate flags keep their values.
-    {offer<isP6Precip>, [](DecodedReport& r) { r.precip_3_6hr = UNSET_FLOAT; }},
-    {offer<isP24Precip>, [](DecodedReport& r) { r.precip_24hr = UNSET_FLOAT; }},
-    {offer<isTTdTenths>, [](DecodedReport& r) { r.temp_tenths = r.dewpoint_tenths = UNSET_FLOAT; }},
-    {offer<isMaxTemp>, [](DecodedReport& r) { r.max_temp = UNSET_FLOAT; }},
-    {offer<isMinTemp>, [](DecodedReport& r) { r.min_temp = UNSET_FLOAT; }},
-    {offer<isT24MaxMinTemp>, [](DecodedReport& r) { r.max_temp_24hr = r.min_temp_24hr = UNSET_FLOAT; }},
-    {offer<isPtendency>,
-     [](DecodedReport& r) {
-         r.press_tendency_char = UNSET_INT;
-         r.press_tendency_hpa = UNSET_FLOAT;
-     }},
-    {offer<isPWINO>, [](DecodedReport& r) { r.pwino = 0; }},
-    {offer<isFZRANO>, [](DecodedReport& r) { r.fzrano = 0; }},
-    {offer<isTSNO>, [](DecodedReport& r) { r.tsno = 0; }},
-    {offer<isDollarSign>, [](DecodedReport& r) { r.dollar_sign = 0; }},
-    {offer<isRVRNO>, [](DecodedReport& r) { r.rvrno = 0; }},
-    {offer<isPNO>, [](DecodedReport& r) { r.pno = 0; }},
-    {offer<isVISNO>,
-     [](DecodedReport& r) {
-         r.visno = 0;
-         clear_text(r.visno_loc);
-     }},
-    {offer<isCHINO>,
-     [](DecodedReport& r) {
-         r.chino = 0;
-         clear_text(r.chino_loc);
-     }},
-    {offer<isDVR>,
-     [](DecodedReport& r) {
-         r.dvr.vrbl_vis_range = r.dvr.below_min = r.dvr.above_max = 0;
-         r.dvr.vis_range = r.dvr.max_vis_range = r.dvr.min_vis_range = UNSET_INT;
-     }},
+    {offer<isTornadicActiv>,  reset_tornadic},
+    {offer<isA0indicator>,    reset_auto_indicator},
+    {offer<isPeakWind>,       reset_peak_wind},
+    {offer<isWindShift>,      reset_wind_shift},
+    {offer<isTowerVsby>,      reset_real<&DecodedReport::tower_vsby>},
+    {offer<isSurfaceVsby>,    reset_real<&DecodedReport::surface_vsby>},
+    {offer<isVariableVsby>,   reset_variable_vsby},
+    {offer<isVsby2ndSite>,    reset_vsby_2nd_site},
+    {offer<isLTGfreq>,        reset_lightning},
+    {offer<isTS_LOC>,         reset_ts_location},
+    {offer_recent_wx,         nullptr},
+    {offer<isVariableCIG>,    reset_variable_cig},
+    {offer<isCIG2ndSite>,     reset_cig_2nd_site},
+    {offer<isPRESFR>,         reset_flag<&DecodedReport::presfr>},
+    {offer<isPRESRR>,         reset_flag<&DecodedReport::presrr>},
+    {offer<isSLP>,            reset_real<&DecodedReport::slp_hpa>},  // slpno keeps its value
+    {offer_part_obscur,       nullptr},
+    {offer<isSectorVsby>,     reset_sector_vsby},
+    {offer<isGR>,             reset_hail},
+    {offer<isVIRGA>,          reset_virga},
+    {offer<isSfcObscuration>, reset_sfc_obscuration},
+    {offer<isCeiling>,        reset_ceiling},
+    {offer<isVrbSky>,         reset_vrb_sky},
+    {offer<isObscurAloft>,    reset_obscur_aloft},
+    {offer<isNOSPECI>,        reset_flag<&DecodedReport::nospeci>},
+    {offer<isLAST>,           reset_flag<&DecodedReport::last>},
+    {offer<isSynopClouds>,    reset_synoptic_clouds},
+    {offer<isSNINCR>,         reset_snow_increase},
+    {offer<isSnowDepth>,      reset_snow_depth},
+    {offer<isWaterEquivSnow>, reset_real<&DecodedReport::water_equiv_snow>},
+    {offer<isSunshineDur>,    reset_sunshine},
+    {offer<isHourlyPrecip>,   reset_real<&DecodedReport::precip_hourly>},
+    {offer<isP6Precip>,       reset_real<&DecodedReport::precip_3_6hr>},  // the indeterminate flag keeps its value
+    {offer<isP24Precip>,      reset_real<&DecodedReport::precip_24hr>},  // likewise
+    {offer<isTTdTenths>,      reset_tenths},
+    {offer<isMaxTemp>,        reset_real<&DecodedReport::max_temp>},
+    {offer<isMinTemp>,        reset_real<&DecodedReport::min_temp>},
+    {offer<isT24MaxMinTemp>,  reset_24hr_extremes},
+    {offer<isPtendency>,      reset_pressure_tendency},
+    {offer<isPWINO>,          reset_flag<&DecodedReport::pwino>},
+    {offer<isFZRANO>,         reset_flag<&DecodedReport::fzrano>},
+    {offer<isTSNO>,           reset_flag<&DecodedReport::tsno>},
+    {offer<isDollarSign>,     reset_flag<&DecodedReport::dollar_sign>},
+    {offer<isRVRNO>,          reset_flag<&DecodedReport::rvrno>},
+    {offer<isPNO>,            reset_flag<&DecodedReport::pno>},
+    {offer<isVISNO>,          reset_visno},
+    {offer<isCHINO>,          reset_chino},
+    {offer<isDVR>,            reset_dvr},
 };
 static_assert(std::size(REMARK_CHAIN) == 48);
 
