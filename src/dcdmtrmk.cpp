@@ -57,13 +57,7 @@ struct RecentWxEntry {
     std::uint8_t size;  // characters in text
 };
 
-struct RecentWxTable {
-    std::array<RecentWxEntry, RECENT_WX_ENTRIES> entry{};
-    // Entry numbers grouped by first character, each group in table order:
-    // the entries beginning with byte c are by_first[first[c]..first[c+1]).
-    std::array<std::uint8_t, RECENT_WX_ENTRIES> by_first{};
-    std::array<std::uint8_t, 257> first{};
-};
+using RecentWxTable = std::array<RecentWxEntry, RECENT_WX_ENTRIES>;
 
 // The recent-weather table: its 100 codes are "FC", then the partial-
 // obscuration phenomena in their order with "BLSN" inserted after "DRSN";
@@ -76,44 +70,34 @@ constexpr RecentWxTable build_recent_wx_table() {
         codes[n++] = phenomenon;
         if (same_text(phenomenon, "DRSN")) codes[n++] = "BLSN";
     }
-    RecentWxTable table;
+    RecentWxTable table{};
     const char kinds[2] = {'B', 'E'};
     std::size_t e = 0;
     for (const char kind : kinds) {
         for (const char* code : codes) {
-            RecentWxEntry& entry = table.entry[e++];
+            RecentWxEntry& entry = table[e++];
             const std::size_t len = text_length(code);
             for (std::size_t i = 0; i < len; ++i) entry.text[i] = code[i];
             entry.text[len] = kind;
             entry.size = static_cast<std::uint8_t>(len + 1);
         }
     }
-    // Counting sort of the entry numbers by first byte (stable: table order
-    // is kept within a group).
-    std::array<std::size_t, 257> count{};
-    for (const RecentWxEntry& entry : table.entry) ++count[static_cast<unsigned char>(entry.text[0]) + 1];
-    for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-    for (std::size_t c = 0; c < count.size(); ++c) table.first[c] = static_cast<std::uint8_t>(count[c]);
-    std::array<std::size_t, 256> next{};
-    for (std::size_t c = 0; c < next.size(); ++c) next[c] = count[c];
-    for (std::size_t i = 0; i < table.entry.size(); ++i) {
-        const auto c = static_cast<unsigned char>(table.entry[i].text[0]);
-        table.by_first[next[c]++] = static_cast<std::uint8_t>(i);
-    }
     return table;
 }
 
 constexpr RecentWxTable RECENT_WX = build_recent_wx_table();
-static_assert(RECENT_WX.entry[0].text[0] == 'F' && RECENT_WX.entry[0].text[2] == 'B');
-static_assert(RECENT_WX.entry[199].text[0] == 'V' && RECENT_WX.entry[199].size == 5);  // "VCDSE"
+static_assert(RECENT_WX[0].text[0] == 'F' && RECENT_WX[0].text[2] == 'B');
+static_assert(RECENT_WX[199].text[0] == 'V' && RECENT_WX[199].size == 5);  // "VCDSE"
 
 // The first entry of the recent-weather table, in table order, that is a
-// prefix of text; null when none is.
+// prefix of text; null when none is.  The table is read in order: an index
+// of the entries by first character, measured side by side over the corpus
+// (remark sections alone, as bench_remarks runs them), saved 0.35 of the 1.0
+// microseconds a remark section takes, about 8% of a whole report's decode
+// and format (2.8 microseconds), and nothing to be seen in a process (3-4 ms).
 const RecentWxEntry* find_recent_wx(const char* text) {
-    const auto c = static_cast<unsigned char>(text[0]);
-    for (std::size_t k = RECENT_WX.first[c]; k < RECENT_WX.first[c + 1u]; ++k) {
-        const RecentWxEntry& entry = RECENT_WX.entry[RECENT_WX.by_first[k]];
-        std::size_t n = 1;  // the first character matched by the grouping
+    for (const RecentWxEntry& entry : RECENT_WX) {
+        std::size_t n = 0;
         while (n < entry.size && text[n] == entry.text[n]) ++n;
         if (n == entry.size) return &entry;
     }
@@ -203,7 +187,7 @@ std::size_t obscuring_code_at(std::string_view text) {
 }  // namespace
 
 const char* recent_wx_entry(std::size_t i) {
-    return i < RECENT_WX_ENTRIES ? RECENT_WX.entry[i].text : nullptr;
+    return i < RECENT_WX_ENTRIES ? RECENT_WX[i].text : nullptr;
 }
 
 bool isRADAT(char** at, int& pos) {
