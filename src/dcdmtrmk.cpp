@@ -90,11 +90,12 @@ static_assert(RECENT_WX[0].text[0] == 'F' && RECENT_WX[0].text[2] == 'B');
 static_assert(RECENT_WX[199].text[0] == 'V' && RECENT_WX[199].size == 5);  // "VCDSE"
 
 // The first entry of the recent-weather table, in table order, that is a
-// prefix of text; null when none is.  The table is read in order: an index
-// of the entries by first character, measured side by side over the corpus
-// (remark sections alone, as bench_remarks runs them), saved 0.35 of the 1.0
-// microseconds a remark section takes, about 8% of a whole report's decode
-// and format (2.8 microseconds), and nothing to be seen in a process (3-4 ms).
+// prefix of text; null when none is.  The table is read in order.  An index
+// of the entries by first character was measured against this scan side by
+// side in one run over the corpus: it saved 0.33 microseconds a report
+// (decoding 1.17 instead of 1.51, decoding and formatting 2.76 instead of
+// 3.09), nothing to be seen in a process that takes 3-4 ms, so the simpler
+// form stays.
 const RecentWxEntry* find_recent_wx(const char* text) {
     for (const RecentWxEntry& entry : RECENT_WX) {
         std::size_t n = 0;
