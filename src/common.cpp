@@ -134,7 +134,7 @@ void appendf(std::string& out, const char* format, ...) {
 // vsnprintf), a report takes 3.1 instead of 4.0 microseconds, 318-323
 // thousand reports a second instead of 246-251 thousand.  A single --metar
 // process (3-4 ms) does not show the 0.9 microseconds; --metart and any run
-// over many reports spend a quarter less time.
+// over many reports spend about a fifth less time on each report.
 void append_format(std::string& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
