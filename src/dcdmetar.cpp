@@ -10,6 +10,7 @@
 #include "antoi.hpp"
 #include "charcmp.hpp"
 #include "dcdmtrmk.hpp"
+#include "fracpart.hpp"
 #include "stspack2.hpp"
 
 void InitDcdMETAR(DecodedReport& record) { record = DecodedReport{}; }
@@ -236,12 +237,11 @@ float prevailVSBY(const char* text) {
     if (unit < 0) return 0.0f;
     const int slash = find(text, '/');
     if (slash < 0) return static_cast<float>(antoi(text, unit));
-    // Numerator and denominator are read whole, whatever their length.  A
-    // "/" after the unit mark leaves an empty denominator.
-    const int numerator = antoi(text, slash);
-    const int denominator = antoi(text + slash + 1, unit - slash - 1);
-    if (denominator == 0) return UNSET_FLOAT;  // 1/0, 0/0: no value
-    return static_cast<float>(numerator) / static_cast<float>(denominator);
+    // A "/" after the unit mark leaves an empty denominator: no value.
+    if (slash > unit) return UNSET_FLOAT;
+    // Numerator and denominator are read whole, whatever their length; 1/0
+    // and 0/0 have no value.
+    return fracPart(std::string_view(text, static_cast<std::size_t>(unit)));
 }
 
 namespace {
