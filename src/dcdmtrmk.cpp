@@ -94,7 +94,7 @@ static_assert(RECENT_WX[199].text[0] == 'V' && RECENT_WX[199].size == 5);  // "V
 // of the entries by first character was measured against this scan side by
 // side in one run over the corpus: it saved 0.33 microseconds a report
 // (decoding 1.17 instead of 1.51, decoding and formatting 2.76 instead of
-// 3.09), nothing to be seen in a process that takes 3-4 ms, so the simpler
+// 3.09), nothing to be seen in a process that takes about 1 ms, so the simpler
 // form stays.
 const RecentWxEntry* find_recent_wx(const char* text) {
     for (const RecentWxEntry& entry : RECENT_WX) {
