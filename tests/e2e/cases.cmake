@@ -12,7 +12,6 @@ ephemix_e2e(NAME option_without_value EXPECTED usage_and_newline.out ARGS 28.6N 
 
 # METAR body decoding: whole reports, both unit modes, run where no station
 # directory exists (the not-found station block).
-set(NO_STATIONS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/no_stations)
 ephemix_e2e(NAME metar_klvk EXPECTED metar_klvk.out WORKDIR ${NO_STATIONS}
   ARGS --metar "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094")
 ephemix_e2e(NAME metarwx_klvk EXPECTED metarwx_klvk.out WORKDIR ${NO_STATIONS}
@@ -134,3 +133,37 @@ ephemix_e2e(NAME sky_date_from_clock EXPECTED sky_date_from_clock.out
 # twilight replaced by its "No Sun Set" line, a circumpolar Moon.
 ephemix_e2e(NAME sky_midnight_sun EXPECTED sky_midnight_sun.out
   ENV FAKETIME=1498046400 ARGS -y 2017 -m 6 -d 21 78.2N 15.6E -t 2 -a %H:%M -b "%d.%m.%Y %H:%M")
+
+# Where the station directory is found: $EPHEMIX_STATIONS alone, else
+# stations.txt in the working directory, then share/ephemix/stations.txt
+# beside the program's bin directory (an installed or relocated tree), then
+# the copy beside the program (the build tree).  The test directory
+# (tests/fixtures/stations) and the shipped one (data/) name KPIT
+# differently, which tells which was read.
+set(KLVK_WX "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094")
+set(KPIT_WX "METAR KPIT 141853Z 30009KT 10SM CLR 28/09 A2996")
+set(TEST_STATIONS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stations)
+ephemix_e2e(NAME station_variable_first EXPECTED metarwx_kpit_fixture.out
+  ENV EPHEMIX_STATIONS=${TEST_STATIONS}/stations.txt WORKDIR ${PROJECT_SOURCE_DIR}/data
+  ARGS --metarwx ${KPIT_WX})
+ephemix_station_e2e(NAME station_variable_only STDERR station_variable_missing.err SETUP
+  EXPECTED metarwx_klvk.out ENV EPHEMIX_STATIONS=/nonexistent/stations.txt ARGS --metarwx ${KLVK_WX})
+ephemix_e2e(NAME station_working_directory_first EXPECTED metarwx_kpit_fixture.out
+  WORKDIR ${TEST_STATIONS} ARGS --metarwx ${KPIT_WX})
+ephemix_station_e2e(NAME station_installed_tree STDERR /dev/null
+  SETUP copy share=${TEST_STATIONS}/stations.txt beside=${PROJECT_SOURCE_DIR}/data/stations.txt
+  EXPECTED metarwx_kpit_fixture.out ARGS --metarwx ${KPIT_WX})
+ephemix_station_e2e(NAME station_beside_program STDERR /dev/null SETUP
+  EXPECTED metarwx_klvk_stations.out ARGS --metarwx ${KLVK_WX})
+ephemix_station_e2e(NAME station_nowhere STDERR station_missing.err SETUP copy
+  EXPECTED metarwx_klvk.out ARGS --metarwx ${KLVK_WX})
+# Only a regular file is read, without blocking: anything else in the working
+# directory gets one line on standard error and the search goes on.  A FIFO
+# once blocked the open for ever, a link to /dev/zero grew memory until the
+# process was killed, and a directory aborted "--metart" (std::bad_alloc).
+ephemix_station_e2e(NAME station_fifo STDERR station_not_regular.err SETUP cwd=fifo
+  EXPECTED metarwx_klvk_stations.out ARGS --metarwx ${KLVK_WX})
+ephemix_station_e2e(NAME station_dev_zero STDERR station_not_regular.err SETUP cwd=zero copy
+  EXPECTED metarwx_klvk.out ARGS --metarwx ${KLVK_WX})
+ephemix_station_e2e(NAME station_directory_metart STDERR station_not_regular_metart.err
+  SETUP cwd=directory copy EXPECTED metart_all.out ARGS --metart)
