@@ -447,7 +447,12 @@ void process_metar_string(const char* text) {
     if (use_fahrenheit == 0) {
         std::printf("\n#*****************************************************\n");
         std::printf("#  INPUT METAR REPORT:\n");
-        std::printf("#  %s", text);
+        // Every token separator shows as a space: a line break in the text
+        // cannot start a line of its own in the report.
+        std::string shown(text);
+        for (char& c : shown)
+            if (std::strchr(METAR_SEPARATORS, c) != nullptr) c = ' ';
+        std::printf("#  %s", shown.c_str());
     }
     DecodedReport record;
     const int rc = DcdMETAR(text, record);

@@ -41,6 +41,17 @@ ephemix_e2e(NAME metar_no_station EXPECTED metar_no_station.out WORKDIR ${NO_STA
 ephemix_e2e(NAME metarwx_no_station EXPECTED metarwx_no_station.out WORKDIR ${NO_STATIONS}
   ARGS --metarwx "metar KPIT")
 
+# Every ASCII white-space character separates tokens, and the input banner
+# shows each as a space: a line break in the text once forged a "temperature"
+# line under the banner, and in panel mode split the "other_cloud_phenom"
+# line of "OVC250<line feed>CB" in two.
+ephemix_e2e(NAME metar_line_break_forged_line EXPECTED metar_line_break_forged_line.out
+  WORKDIR ${NO_STATIONS} ARGS --metar "METAR KLVK 141853Z 30009KT\ntemperature          : 99 10SM CLR 28/09")
+string(ASCII 11 VT)
+string(ASCII 12 FF)
+ephemix_e2e(NAME metarwx_white_space_separators EXPECTED metarwx_white_space_separators.out
+  WORKDIR ${NO_STATIONS} ARGS --metarwx "METAR\tKLVK\r\n141853Z${VT}30009KT${FF}10SM OVC250\nCB 28/09")
+
 # METAR remarks: whole reports with rich remark sections, both unit modes.
 # Every expected line was derived from the decoding rules and the label table
 # of the printer, not copied from the program.
