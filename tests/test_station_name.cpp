@@ -25,6 +25,17 @@
 
 #include "station_name.hpp"
 
+// Clang tells of AddressSanitizer through __has_feature, GCC through
+// __SANITIZE_ADDRESS__.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EPHEMIX_HAS_ASAN 1
+#endif
+#endif
+#ifndef EPHEMIX_HAS_ASAN
+#define EPHEMIX_HAS_ASAN 0
+#endif
+
 namespace {
 
 // Runs a test inside another working directory and comes back afterwards.
@@ -415,11 +426,40 @@ bool make_socket(const std::string& file) {
 
 }  // namespace
 
+// Caps the address space of this process at 1 GB more than it holds now for
+// the life of the object, so that a reader that grew without bound fails
+// the test instead of filling the machine's memory.  Not under
+// AddressSanitizer, whose shadow memory is a vast reservation (an emulator
+// ignores the cap).
+class AddressSpaceCap {
+public:
+    AddressSpaceCap() {
+#if !defined(__SANITIZE_ADDRESS__) && !EPHEMIX_HAS_ASAN
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        if (!(statm >> pages) || getrlimit(RLIMIT_AS, &saved_) != 0) return;
+        rlimit cap = saved_;
+        cap.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+        capped_ = setrlimit(RLIMIT_AS, &cap) == 0;
+#endif
+    }
+    ~AddressSpaceCap() {
+        if (capped_) setrlimit(RLIMIT_AS, &saved_);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    rlimit saved_{};
+    bool capped_ = false;
+};
+
 // Only a regular file is read. Each of these once aborted (a directory: the
 // size taken from ftell), blocked in the open for ever (a FIFO without a
 // writer) or grew without bound (/dev/zero). Now each writes one line and
 // the lookup goes on as for a missing file, at every lookup.
 TEST(StationSearch, OnlyARegularFileIsRead) {
+    AddressSpaceCap cap;
     struct Case {
         const char* what;
         MakeNonFile make;

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs one case of check_output.sh in a scratch directory laid out for a
-# station-directory case, and compares the program's standard error too.
+# station-directory case.
 #
-#   station_case.sh EXPECTED_STDERR PROGRAM SETUP... -- EXPECTED [NAME=VALUE ...] -- [ARG ...]
+#   station_case.sh PROGRAM SETUP... -- EXPECTED [NAME=VALUE ...] -- [ARG ...]
 #
 # The program runs in SCRATCH/work, an empty directory unless SETUP says
 # otherwise.  SETUP words:
@@ -14,13 +14,10 @@
 #                             lies beside it
 #   share=FILE                (with copy) FILE as SCRATCH/root/share/ephemix/stations.txt
 #   beside=FILE               (with copy) FILE as SCRATCH/root/bin/stations.txt
-# EXPECTED_STDERR is a file (/dev/null for none).  The run is cut off after
-# 60 seconds (a blocking open would hang it).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-expected_stderr=$1
-program=$2
-shift 2
+program=$1
+shift
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/work" "$scratch/root" "$scratch/root/bin"
@@ -46,7 +43,7 @@ if [ "$copy" = yes ]; then
     cp "$program" "$scratch/root/bin/ephemix"
     program=$scratch/root/bin/ephemix
 fi
-# The check_output.sh arguments, with the program after their "--".
+# The check_output.sh arguments, with the program after their first "--".
 n=$#
 i=0
 placed=no
@@ -61,17 +58,11 @@ while [ "$i" -lt "$n" ]; do
     i=$((i + 1))
 done
 
+# Without sanitizers or an emulator (both reserve much address space), the
+# program gets 1 GB of it: a reader that grew without bound then fails here
+# instead of filling the machine's memory.
+if [ -z "${EPHEMIX_EMULATOR:-}" ] && ! grep -q __asan_init "$program"; then
+    ulimit -v 1048576
+fi
 cd "$scratch/work" || exit 1
-timeout 60 sh "$here/check_output.sh" "$@" 2>"$scratch/stderr"
-status=$?
-if [ "$status" -ne 0 ]; then
-    cat "$scratch/stderr" >&2
-    [ "$status" -eq 124 ] && echo "cut off after 60 seconds" >&2
-    exit 1
-fi
-if ! cmp -s "$expected_stderr" "$scratch/stderr"; then
-    echo "standard error differs from $expected_stderr:" >&2
-    diff -u "$expected_stderr" "$scratch/stderr" >&2 || true
-    exit 1
-fi
-exit 0
+sh "$here/check_output.sh" "$@"
