@@ -37,8 +37,9 @@
 // error) and the search goes on as for a missing file. When no place holds a
 // directory and none wrote a line, the system error of the first place is
 // written, as perror writes it ("stations.txt: No such file or directory").
-// The search is made once per process: when it found nothing, each later
-// lookup writes the same lines again without searching.
+// The search is made once per process. Lines about places passed over on
+// the way to a directory are written once; when the search found nothing,
+// each later lookup writes the same lines again without searching.
 //
 // Reading. A process usually looks up one station (one "--metar" run): the
 // first lookup streams the file and stops at the matching line. The first
@@ -49,7 +50,7 @@
 // directory of 23,856 stations): the first lookup streams to KPIT, 40% into
 // the file, in 142 us, where reading and keeping the whole file at once
 // (BM_KeepAtFirstLookup) takes 676 us; that is 0.53 ms more on a whole
-// "--metar" process of about 1.2 ms (median of 300 runs). The kept lines
+// "--metar" process of about 1.2 ms (median of 300 starts). The kept lines
 // answer a lookup in 0.05-5 us where streaming takes 13-340 us: the 129
 // lookups of "--metart" take 1.1 ms, against 20.5 ms when each streams the
 // file afresh (BM_TestTableLookups), on a process of about 11 ms.
