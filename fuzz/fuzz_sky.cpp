@@ -2,10 +2,10 @@
 // the arguments are the input split at NUL bytes (at most 64 of them), after
 // "--now @1482042600", which fixes the clock at 18 December 2016 06:30 UT
 // unless the input gives its own "--now" (standing first, it is read whatever
-// the input ends with).  Standard output goes to
-// /dev/null, and the METAR modes read the test station directory.  This
-// covers the argument passes, the sky report and the METAR
-// modes as the command line reaches them.
+// the input ends with).  Standard input and output are /dev/null, and the
+// METAR modes read the test station directory.  This covers the argument
+// passes, the sky report and the METAR modes (JSON and report files too) as
+// the command line reaches them.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,8 +25,8 @@ constexpr std::size_t MAX_ARGUMENTS = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || dup2(null, STDOUT_FILENO) < 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDIN_FILENO) < 0) {
         std::perror("/dev/null");
         std::exit(1);
     }
