@@ -51,16 +51,14 @@ bool reserve_tokens(std::size_t n, std::size_t entries) {
 enum class SplitResult { Tokens, NoToken, NoMemory };
 
 SplitResult split_tokens(const char* text, const char* delimiters) {
-    const std::string_view delims = (delimiters != nullptr) ? delimiters : "";
     const std::size_t len = std::strlen(text);
     // A text of len characters holds at most (len + 1) / 2 tokens, and their
     // copies with terminators take at most len + 1 bytes.
     if (!reserve_tokens(len + 1, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
-    // The decoder splits at a single space; test that one character directly.
-    const char only = delims.size() == 1 ? delims[0] : '\0';
-    auto is_delim = [&](char c) {
-        return only != '\0' ? c == only : delims.find(c) != std::string_view::npos;
-    };
+    bool delimiter[UCHAR_MAX + 1] = {};
+    for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d)
+        delimiter[static_cast<unsigned char>(*d)] = true;
+    auto is_delim = [&](char c) { return delimiter[static_cast<unsigned char>(c)]; };
     std::size_t count = 0;
     char* out = g_tokens.chars;
     std::size_t i = 0;
@@ -662,7 +660,7 @@ void scan_present_wx(BodyScan& s, DecodedReport& record) {
 int DcdMETAR(const char* text, DecodedReport& record) {
     if (text == nullptr) return 8;
     InitDcdMETAR(record);
-    const SplitResult split = split_tokens(text, " ");
+    const SplitResult split = split_tokens(text, METAR_SEPARATORS);
     // No storage for the working copy or the token list: the same answer as
     // for a missing text, after the reset.
     if (split == SplitResult::NoMemory) return 8;

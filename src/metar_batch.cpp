@@ -19,7 +19,12 @@ void metar_text_report(std::string& out, const char* text) {
         out.append("\n#*****************************************************\n"
                    "#  INPUT METAR REPORT:\n"
                    "#  ");
+        // Every token separator shows as a space: a line break in the text
+        // cannot start a line of its own in the report.
+        const std::size_t at = out.size();
         out.append(text);
+        for (std::size_t i = at; i < out.size(); ++i)
+            if (std::strchr(METAR_SEPARATORS, out[i]) != nullptr) out[i] = ' ';
     }
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
