@@ -44,16 +44,21 @@
 // Reading. A process usually looks up one station (one "--metar" run): the
 // first lookup streams the file and stops at the matching line. The first
 // repeated lookup ("--metart", many reports) reads the whole file once and
-// keeps its station lines, with their identifier columns in one small array,
-// so each later lookup is a scan of that array. What each step saves, from
+// keeps its station lines, with a hash index of their identifiers, so each
+// later lookup reads one or two slots of the index (0.05 us, 0.01 us for an
+// absent station; a scan of the identifiers in file order took up to 5 us,
+// the most of a report's time in a file of reports: "--metar-file --json"
+// over the corpus ran at 170,000 reports a second with the scan and at
+// 320,000 with the index, bench_batch). What each step saves, from
 // bench/bench_station (CPU time, medians of one run side by side, the shipped
 // directory of 23,856 stations): the first lookup streams to KPIT, 40% into
 // the file, in 142 us, where reading and keeping the whole file at once
 // (BM_KeepAtFirstLookup) takes 676 us; that is 0.53 ms more on a whole
 // "--metar" process of about 1.2 ms (median of 300 starts). The kept lines
-// answer a lookup in 0.05-5 us where streaming takes 13-340 us: the 129
-// lookups of "--metart" take 1.1 ms, against 20.5 ms when each streams the
-// file afresh (BM_TestTableLookups), on a process of about 11 ms.
+// answer a lookup in 0.05 us where streaming takes 13-340 us: the 129
+// lookups of "--metart" take 0.85 ms (most of it keeping the file), against
+// 19.4 ms when each streams the file afresh (BM_TestTableLookups), on a
+// process of about 11 ms.
 
 namespace {
 
@@ -183,6 +188,10 @@ struct Directory {
     std::string text;                   // the kept station lines, one after another
     std::vector<Key> keys;              // their identifier keys, in file order
     std::vector<std::size_t> line_end;  // where each ends in text
+    // Open-addressing hash index of the keys: a slot holds 1 + the number of
+    // the first line with its key, 0 when empty; the table is at most half
+    // full, so a lookup reads one or two slots.
+    std::vector<std::uint32_t> slots;
 };
 Directory directory;
 
@@ -243,8 +252,14 @@ void find_directory() {
     if (directory.fd < 0) directory.complaint = std::move(complaint);
 }
 
+// The slot of a key in a table of `size` (a power of two) slots: the key
+// times a large odd constant (Knuth's multiplicative hashing), top bits.
+std::size_t slot_of(Key key, std::size_t size) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32) & (size - 1);
+}
+
 // The first repeated lookup: reads the whole file from its start and keeps
-// its station lines.
+// its station lines, with a hash index of their identifiers.
 void keep_directory() {
     Directory& d = directory;
     if (::lseek(d.fd, 0, SEEK_SET) == 0) {
@@ -258,13 +273,31 @@ void keep_directory() {
         }
     }
     close_directory_file();
+    std::size_t size = 16;
+    while (size < 2 * d.keys.size()) size *= 2;
+    d.slots.assign(size, 0);
+    for (std::size_t i = 0; i < d.keys.size(); ++i) {
+        std::size_t s = slot_of(d.keys[i], size);
+        while (d.slots[s] != 0 && d.keys[d.slots[s] - 1] != d.keys[i]) s = (s + 1) & (size - 1);
+        if (d.slots[s] == 0) d.slots[s] = static_cast<std::uint32_t>(i + 1);  // the first line wins
+    }
     d.state = Directory::State::Kept;
 }
 
+// The first kept line with the key, or nothing.
+std::optional<std::size_t> kept_line(Key key) {
+    const Directory& d = directory;
+    const std::size_t size = d.slots.size();
+    for (std::size_t s = slot_of(key, size); d.slots[s] != 0; s = (s + 1) & (size - 1)) {
+        if (d.keys[d.slots[s] - 1] == key) return d.slots[s] - 1;
+    }
+    return std::nullopt;
+}
+
 const StationRecord* kept_lookup(Key key, const char* id) {
-    const auto found = std::find(directory.keys.begin(), directory.keys.end(), key);
-    if (found == directory.keys.end()) return nullptr;
-    const auto i = static_cast<std::size_t>(found - directory.keys.begin());
+    const std::optional<std::size_t> found = kept_line(key);
+    if (!found) return nullptr;
+    const std::size_t i = *found;
     const std::size_t begin = i == 0 ? 0 : directory.line_end[i - 1];
     return fill_record(std::string_view(directory.text).substr(begin, directory.line_end[i] - begin), id);
 }
