@@ -47,12 +47,17 @@ namespace {
 // whatever the input holds): a file of reports names the same stations again
 // and again, and the object is then copied instead of looked up and written
 // (with its positions in degrees) anew.
-constexpr std::size_t MAX_KEPT_STATIONS = 32768;
+constexpr std::size_t MAX_KEPT_STATIONS = 8192;
 
 std::string_view station_object(const DecodedReport& record) {
     static std::unordered_map<std::string, std::string> kept;
+    static std::uint64_t kept_generation = 0;
     static std::string scratch;
     if (!is_set(record.station_id)) return {};
+    if (kept_generation != station_directory_generation()) {
+        kept.clear();
+        kept_generation = station_directory_generation();
+    }
     const std::string id(record.station_id);
     if (const auto found = kept.find(id); found != kept.end()) return found->second;
     const StationRecord* station = lookup_station_name(record.station_id);

@@ -341,7 +341,14 @@ const StationRecord* lookup_station_name(const char* id) {
     return key ? kept_lookup(*key, id) : nullptr;
 }
 
+namespace {
+std::uint64_t generation = 0;
+}  // namespace
+
+std::uint64_t station_directory_generation() { return generation; }
+
 void forget_station_directory() {
+    ++generation;
     close_directory_file();
     directory = Directory{};
 }

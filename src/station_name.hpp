@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ const StationRecord* lookup_station_name(const char* id);
 // Drops what the lookups keep of the directory, so that the next lookup
 // searches and reads it afresh (for callers that change directory or file).
 void forget_station_directory();
+// A number that changes whenever forget_station_directory is called: what a
+// caller keeps from the lookups is valid while it stays the same.
+std::uint64_t station_directory_generation();
 
 // The files tried as the station directory, in order, for the value of
 // $EPHEMIX_STATIONS (null when unset) and the path of the running program
