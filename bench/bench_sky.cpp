@@ -13,6 +13,9 @@
 
 namespace {
 
+// Times formatted at UTC (for %Z and %z).
+const LocalOffset UTC_ZONE{};
+
 constexpr double LAT = 28.6;
 constexpr double LON_EAST = 77.2;
 constexpr double TZ_HOURS = 5.5;
@@ -37,12 +40,12 @@ void BM_SkyReportRoutines(benchmark::State& state) {
     out.reserve(2048);
     for (auto _ : state) {
         out.clear();
-        get_rst(out, BODY_SUN, 2016, 12, 18, mjd_next, -LON_EAST, LAT);
-        get_rst(out, BODY_SUN, 2016, 12, 18, mjd_day, -LON_EAST, LAT);
-        get_rst(out, BODY_MOON, 2016, 12, 18, mjd_day, -LON_EAST, LAT);
+        get_rst(out, BODY_SUN, 2016, 12, 18, mjd_next, -LON_EAST, LAT, UTC_ZONE);
+        get_rst(out, BODY_SUN, 2016, 12, 18, mjd_day, -LON_EAST, LAT, UTC_ZONE);
+        get_rst(out, BODY_MOON, 2016, 12, 18, mjd_day, -LON_EAST, LAT, UTC_ZONE);
         azalt(out, BODY_SUN, mjd_now, LAT, LON_EAST);
         azalt(out, BODY_MOON, mjd_now, LAT, LON_EAST);
-        print_everything(out, 2016, 12, 18, LAT, -LON_EAST, TZ_HOURS);
+        print_everything(out, 2016, 12, 18, LAT, -LON_EAST, TZ_HOURS, UTC_ZONE);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -56,7 +59,7 @@ void BM_GetRstMoon(benchmark::State& state) {
     out.reserve(1024);
     for (auto _ : state) {
         out.clear();
-        get_rst(out, BODY_MOON, 2016, 12, 18, mjd_day, -LON_EAST, LAT);
+        get_rst(out, BODY_MOON, 2016, 12, 18, mjd_day, -LON_EAST, LAT, UTC_ZONE);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -69,7 +72,7 @@ void BM_GetRstSun(benchmark::State& state) {
     out.reserve(1024);
     for (auto _ : state) {
         out.clear();
-        get_rst(out, BODY_SUN, 2016, 12, 18, mjd_day, -LON_EAST, LAT);
+        get_rst(out, BODY_SUN, 2016, 12, 18, mjd_day, -LON_EAST, LAT, UTC_ZONE);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -81,7 +84,7 @@ void BM_PrintEverything(benchmark::State& state) {
     out.reserve(1024);
     for (auto _ : state) {
         out.clear();
-        print_everything(out, 2016, 12, 18, LAT, -LON_EAST, TZ_HOURS);
+        print_everything(out, 2016, 12, 18, LAT, -LON_EAST, TZ_HOURS, UTC_ZONE);
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -1,6 +1,7 @@
 #include "common.hpp"
 
 #include <charconv>
+#include <climits>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -12,19 +13,138 @@ int use_fahrenheit = 0;
 
 // ---- Broken-down time ---------------------------------------------------------------
 
+std::int64_t days_from_civil(std::int64_t year, int month, int day) {
+    const std::int64_t y = year - (month <= 2 ? 1 : 0);
+    const std::int64_t era = floor_div(y, 400);
+    const std::int64_t year_of_era = y - era * 400;                      // [0, 399]
+    const std::int64_t m = month > 2 ? month - 3 : month + 9;            // March = 0
+    const std::int64_t day_of_year = (153 * m + 2) / 5 + day - 1;        // [0, 365]
+    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + day_of_era - 719468;  // 719468: 0000-03-01 to 1970-01-01
+}
+
+std::int64_t days_from_date(std::int64_t year, std::int64_t month, std::int64_t day) {
+    const std::int64_t months = year * 12 + (month - 1);
+    return days_from_civil(floor_div(months, 12), static_cast<int>(floor_mod(months, 12)) + 1, 1) + (day - 1);
+}
+
+void civil_from_days(std::int64_t days, std::int64_t& year, int& month, int& day) {
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = floor_div(z, 146097);
+    const std::int64_t day_of_era = z - era * 146097;                                        // [0, 146096]
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;  // [0, 399]
+    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t mp = (5 * day_of_year + 2) / 153;                                     // March = 0
+    day = static_cast<int>(day_of_year - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+namespace {
+
+const LocalOffset UTC_OFFSET{};
+
+// A value held within the range of int (broken-down fields of absurd dates).
+int to_int(std::int64_t v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
 std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute, int second) {
+    return mk_tm(out, year, month, day, hour, minute, second, UTC_OFFSET);
+}
+
+std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute, int second,
+               const LocalOffset& zone) {
+    // Months are carried into years first, then everything below the month
+    // is counted in seconds (64 bits: no int field can overflow it).
+    const std::int64_t seconds = days_from_date(year, month, day) * 86400 +
+                                 static_cast<std::int64_t>(hour) * 3600 +
+                                 static_cast<std::int64_t>(minute) * 60 + second;
+    const std::int64_t days = floor_div(seconds, 86400);
+    const std::int64_t of_day = seconds - days * 86400;
+    std::int64_t y = 0;
+    int m = 0;
+    int d = 0;
+    civil_from_days(days, y, m, d);
+
     std::tm t{};
-    t.tm_sec = second;
-    t.tm_min = minute;
-    t.tm_hour = hour;
-    t.tm_mday = day;
-    t.tm_mon = month - 1;
-    t.tm_year = year - 1900;
-    t.tm_isdst = -1;
-    std::mktime(&t);  // normalises the fields and fills weekday, year day, zone
+    t.tm_sec = static_cast<int>(of_day % 60);
+    t.tm_min = static_cast<int>(of_day / 60 % 60);
+    t.tm_hour = static_cast<int>(of_day / 3600);
+    t.tm_mday = d;
+    t.tm_mon = m - 1;
+    t.tm_year = to_int(y - 1900);
+    t.tm_wday = static_cast<int>(floor_mod(days + 4, 7));  // 1970-01-01 was a Thursday
+    t.tm_yday = static_cast<int>(days - days_from_civil(y, 1, 1));
+    t.tm_isdst = zone.is_dst;
+    t.tm_gmtoff = zone.seconds;
+    t.tm_zone = zone.name;
     *out = t;
     return out;
 }
+
+namespace {
+
+// The format with every "%s" conversion (flags and width included) replaced
+// by the seconds since the epoch of the instant t names: its fields are local
+// clock time at tm_gmtoff seconds east of UTC.  strftime would compute that
+// number with mktime, in the system's time zone.
+std::string with_epoch_seconds(const std::string& format, const std::tm& t) {
+    if (format.find('s') == std::string::npos) return format;
+    const std::int64_t seconds =
+        days_from_civil(static_cast<std::int64_t>(t.tm_year) + 1900, t.tm_mon + 1, t.tm_mday) * 86400 +
+        t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec - t.tm_gmtoff;
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            out.push_back(format[i]);
+            continue;
+        }
+        // "%" [flags] [width] [E|O] conversion
+        std::size_t j = i + 1;
+        char pad = '0';
+        bool no_pad = false;
+        while (j < format.size() && std::strchr("_-0^#", format[j]) != nullptr) {
+            if (format[j] == '_') pad = ' ';
+            if (format[j] == '0') pad = '0';
+            if (format[j] == '-') no_pad = true;
+            ++j;
+        }
+        std::size_t width = 0;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && width < 4096) {
+            width = width * 10 + static_cast<std::size_t>(format[j] - '0');
+            ++j;
+        }
+        if (j < format.size() && (format[j] == 'E' || format[j] == 'O')) ++j;
+        if (j < format.size() && format[j] == 's') {
+            char digits[24];
+            const auto r = std::to_chars(digits, digits + sizeof digits, seconds);
+            const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
+            std::size_t fill = (!no_pad && width > n) ? width - n : 0;
+            if (seconds < 0 && pad == '0') {
+                out.push_back('-');
+                out.append(fill, '0');
+                out.append(digits + 1, n - 1);
+            } else {
+                out.append(fill, pad);
+                out.append(digits, n);
+            }
+        } else {
+            // Any other conversion (or "%%") goes to strftime unchanged.
+            const std::size_t end = j < format.size() ? j + 1 : j;
+            out.append(format, i, end - i);
+        }
+        i = (j < format.size() ? j : format.size() - 1);
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string format_time(const std::string& format, const std::tm& t) {
     // Month and weekday names and the AM/PM marker follow the user's time
@@ -37,7 +157,7 @@ std::string format_time(const std::string& format, const std::tm& t) {
     // strftime answers 0 both for an empty result and for a buffer too small;
     // a leading blank makes every result non-empty so the two can be told
     // apart, and the buffer grows until the whole text fits.
-    const std::string marked = " " + format;
+    const std::string marked = " " + with_epoch_seconds(format, t);
     std::string text(128, '\0');
     for (;;) {
         const std::size_t n = std::strftime(text.data(), text.size(), marked.c_str(), &t);
@@ -120,6 +240,16 @@ void append_fixed(std::string& out, double value, int precision) {
 }
 
 }  // namespace
+
+void warn(std::string_view argument, std::string_view what) {
+    std::string line = "ephemix: ";
+    for (const char c : argument) {
+        line.push_back((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c);
+    }
+    line.append(": ").append(what).push_back('\n');
+    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 void appendf(std::string& out, const char* format, ...) {
     va_list args;

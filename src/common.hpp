@@ -93,15 +93,57 @@ void clear_text(char (&field)[N]) {
     std::memset(field, 0, N);
 }
 
-// ---- Broken-down time ---------------------------------------------------------------
+// ---- Civil calendar and broken-down time ----------------------------------------
 
-// Broken-down local time of the given fields, normalised by mktime.
+// Floor division and its remainder (the remainder has the sign of b > 0).
+constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) { return a - floor_div(a, b) * b; }
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (month
+// 1 to 12, day 1 to 31).  Valid for every year whose day count fits 64 bits.
+// (Era arithmetic of 400-year cycles of 146097 days.)
+std::int64_t days_from_civil(std::int64_t year, int month, int day);
+// The same for a date whose month and day may run past their ends: months
+// are carried into years (month 13 is January of the next year, month 0
+// December of the year before), then days continue the count from the
+// first of the month.
+std::int64_t days_from_date(std::int64_t year, std::int64_t month, std::int64_t day);
+// The date of a day count from 1970-01-01.
+void civil_from_days(std::int64_t days, std::int64_t& year, int& month, int& day);
+
+// The offset of local time from UTC that the report's clock times are given
+// in, with the texts strftime shows for it.
+struct LocalOffset {
+    double hours = 0.0;     // east of UTC, as the date arithmetic uses it
+    long seconds = 0;       // the same in whole seconds (strftime's %z)
+    int is_dst = 0;         // 1 when a named zone keeps summer time then
+    char name[16] = "UTC";  // strftime's %Z
+};
+
+// Broken-down time of the given local clock fields, normalised without any
+// time zone (second 60 is the next minute, day 47 of December is 16 January
+// of the next year, month 0 is December of the year before), with weekday and
+// day of year filled.  The system's time zone plays no part.  The zone fields
+// come from `zone` (tm_gmtoff and tm_isdst; tm_zone points at zone.name, so
+// zone must outlive the use of out); without it they say UTC.
 std::tm* mk_tm(std::tm* out, int year, int month, int day,
                int hour, int minute, int second);
-// strftime of t with format, kept whole however long the text is.
+std::tm* mk_tm(std::tm* out, int year, int month, int day,
+               int hour, int minute, int second, const LocalOffset& zone);
+// strftime of t with format in the user's time locale, kept whole however
+// long the text is.  "%s" gives the seconds since the epoch of the instant
+// that t's fields and tm_gmtoff name (strftime itself would read them in the
+// system's time zone).
 std::string format_time(const std::string& format, const std::tm& t);
 
 // ---- Text output ----------------------------------------------------------------
+
+// A diagnostic: one line "ephemix: ARGUMENT: WHAT" on standard error (after
+// what standard output holds so far).  Control characters of the argument
+// are shown as "?", so the line stays one line.
+void warn(std::string_view argument, std::string_view what);
 
 // Appends printf-formatted text to out; the text is kept whole however long.
 void appendf(std::string& out, const char* format, ...)

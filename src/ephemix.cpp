@@ -45,9 +45,9 @@ constexpr double ZENITH_COS_ALTITUDE = 1e-7;
 
 // Compact solar model: 1 / 360 as the reduction of revolution() writes it.
 constexpr double INV_360 = 0.002777777777777778;
-// Day number of 2000 January 0.0 UT in the integer day count of __sunriset__.
-constexpr long long SUNRISET_DAY_ZERO = 730530;
-
+// 2000 January 0.0 UT in days from 1970-01-01: the origin of the day count
+// d of the compact solar model.
+constexpr std::int64_t SUNRISET_DAY_ZERO = 10956;
 
 double centuries_from_j2000(double mjd) {
     return (mjd - MJD_J2000) / DAYS_PER_JULIAN_CENTURY;
@@ -406,10 +406,10 @@ ClockTime split_hours(double hours) {
 // The clock time is built with mk_tm, which normalises it (an hour of 24 is
 // 00 of the next day), and formatted whole with tformat, however long.
 void display_event_time(std::string& out, const char* prefix, const char* event,
-                        int year, int month, int day, double hours) {
+                        int year, int month, int day, double hours, const LocalOffset& zone) {
     const ClockTime c = split_hours(hours);
     std::tm tmv2{};
-    mk_tm(&tmv2, year, month, day, c.hours, c.minutes, 0);
+    mk_tm(&tmv2, year, month, day, c.hours, c.minutes, 0, zone);
     appendf(out, "\n%s_%s=\"%s\"", prefix, event, format_time(tformat, tmv2).c_str());
     appendf(out, "\n%s_%s_T=\"%1d.%2.2d\"", prefix, event, c.hours, c.minutes);
 }
@@ -433,9 +433,9 @@ double day_length_hours(const RiseSet& search) {
 namespace {
 
 void print_rise_lines(std::string& out, const char* prefix, const RiseSet& rs,
-                      int year, int month, int day) {
+                      int year, int month, int day, const LocalOffset& zone) {
     if (rs.rise_found) {
-        display_event_time(out, prefix, "rise", year, month, day, rs.rise_hours);
+        display_event_time(out, prefix, "rise", year, month, day, rs.rise_hours, zone);
     } else {
         appendf(out, "\n%s_rise=\"%s\"", prefix, rs.above_at_start ? "A.A.H." : "A.B.H.");
         appendf(out, "\n%s_rise_T=\"NA\"", prefix);
@@ -443,9 +443,9 @@ void print_rise_lines(std::string& out, const char* prefix, const RiseSet& rs,
 }
 
 void print_set_lines(std::string& out, const char* prefix, const RiseSet& rs,
-                     int year, int month, int day) {
+                     int year, int month, int day, const LocalOffset& zone) {
     if (rs.set_found) {
-        display_event_time(out, prefix, "set", year, month, day, rs.set_hours);
+        display_event_time(out, prefix, "set", year, month, day, rs.set_hours, zone);
     } else {
         appendf(out, "\n%s_set=\"%s\"", prefix, rs.up() ? "A.A.H." : "A.B.H.");
         appendf(out, "\n%s_set_T=\"NA\"", prefix);
@@ -454,12 +454,12 @@ void print_set_lines(std::string& out, const char* prefix, const RiseSet& rs,
 
 // A body that never came up during the day is not searched for a transit.
 void print_transit_lines(std::string& out, int body, const RiseSet& rs, double mjd0,
-                         double lon_west, int year, int month, int day) {
+                         double lon_west, int year, int month, int day, const LocalOffset& zone) {
     const char* prefix = body_prefix(body);
     if (rs.up()) {
         const Transit tr = get_transit(body, mjd0, lon_west);
         if (tr.found && tr.hours < HOURS_PER_DAY) {
-            display_event_time(out, prefix, "mer_trans", year, month, day, tr.hours);
+            display_event_time(out, prefix, "mer_trans", year, month, day, tr.hours, zone);
             return;
         }
     }
@@ -478,12 +478,12 @@ void print_day_length_lines(std::string& out, const RiseSet& rs) {
 }  // namespace
 
 void get_rst(std::string& out, int body, int year, int month, int day,
-             double mjd0, double lon_west, double latitude) {
+             double mjd0, double lon_west, double latitude, const LocalOffset& zone) {
     const char* prefix = body_prefix(body);
     const RiseSet rs = find_rise_set(body, mjd0, lon_west, latitude);
-    print_rise_lines(out, prefix, rs, year, month, day);
-    print_set_lines(out, prefix, rs, year, month, day);
-    print_transit_lines(out, body, rs, mjd0, lon_west, year, month, day);
+    print_rise_lines(out, prefix, rs, year, month, day, zone);
+    print_set_lines(out, prefix, rs, year, month, day, zone);
+    print_transit_lines(out, body, rs, mjd0, lon_west, year, month, day, zone);
     if (body != 0) print_day_length_lines(out, rs);
 }
 
@@ -529,14 +529,13 @@ SunEquatorial sun_RA_dec(double d) {
     return s;
 }
 
-// The day count is formed in 64 bits, so that no year the command line can
-// give overflows it.
+// The day count is the Gregorian one, formed in 64 bits: the short formula
+// 367 y - 7 (y + (m + 9) / 12) / 4 + 275 m / 9 + day - 730530 gives the same
+// numbers only from March 1900 to February 2100, and no year the command
+// line can give overflows it.
 Sunriset __sunriset__(int year, int month, int day, double lon_east,
                       double latitude, double altitude) {
-    const long long y = year;
-    const long long m = month;
-    const long long days = 367 * y - (7 * (y + (m + 9) / 12)) / 4 + (275 * m) / 9 + day
-                         - SUNRISET_DAY_ZERO;
+    const std::int64_t days = days_from_date(year, month, day) - SUNRISET_DAY_ZERO;
     const double d = static_cast<double>(days) + 0.5 - lon_east / 360.0;  // local noon
 
     const double sid = revolution(GMST0(d) + 180.0 + lon_east);
@@ -582,7 +581,7 @@ double wrap_day_hours(double hours) {
 void print_situation(std::string& out, int code, const char* morning_label,
                      const char* evening_label, const char* always_above_message,
                      const char* always_below_message, double morning, double evening,
-                     int year, int month, int day) {
+                     int year, int month, int day, const LocalOffset& zone) {
     if (code == SUN_ALWAYS_ABOVE) {
         appendf(out, "\n%s", always_above_message);
         return;
@@ -596,8 +595,8 @@ void print_situation(std::string& out, int code, const char* morning_label,
     const ClockTime e = split_hours(wrap_day_hours(evening));
     std::tm tmv2{};
     std::tm tmv3{};
-    mk_tm(&tmv2, year, month, day, m.hours, m.minutes, 0);
-    mk_tm(&tmv3, year, month, day, e.hours, e.minutes, 0);
+    mk_tm(&tmv2, year, month, day, m.hours, m.minutes, 0, zone);
+    mk_tm(&tmv3, year, month, day, e.hours, e.minutes, 0, zone);
     appendf(out, "\n%s\"%s\"\n%s\"%s\"", morning_label, format_time(tformat, tmv2).c_str(),
             evening_label, format_time(tformat, tmv3).c_str());
 }
@@ -624,7 +623,7 @@ constexpr TwilightKind TWILIGHT_KINDS[] = {
 }  // namespace
 
 void print_everything(std::string& out, int year, int month, int day,
-                      double latitude, double lon_west, double tz_hours) {
+                      double latitude, double lon_west, double tz_hours, const LocalOffset& zone) {
     const double lon_east = -lon_west;
     Sunriset results[3];
     for (int i = 0; i < 3; ++i) {
@@ -639,6 +638,6 @@ void print_everything(std::string& out, int year, int month, int day,
         print_situation(out, results[i].code, k.morning_label, k.evening_label,
                         k.always_above_message, k.always_below_message,
                         results[i].morning_ut + tz_hours, results[i].evening_ut + tz_hours,
-                        year, month, day);
+                        year, month, day, zone);
     }
 }

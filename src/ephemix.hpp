@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "common.hpp"
+
 // Body selector: 1 (any non-zero value) the Sun, 0 the Moon.
 constexpr int BODY_SUN = 1;
 constexpr int BODY_MOON = 0;
@@ -112,16 +114,18 @@ ClockTime split_hours(double hours);
 
 // The "<prefix>_<event>" line (clock time formatted with tformat) and the
 // "<prefix>_<event>_T" line (decimal h.mm) of one found event.
+// The clock time is local time at `zone` (for strftime's %Z and %z).
 void display_event_time(std::string& out, const char* prefix, const char* event,
-                        int year, int month, int day, double hours);
+                        int year, int month, int day, double hours, const LocalOffset& zone);
 
 // Rise, set, transit and (Sun only) day-length lines of one local day.
 //   mjd0      MJD (UT) of the local midnight that begins the day searched
 //   lon_west  observer longitude, degrees, west positive
 //   latitude  degrees, north positive
-//   year, month, day only feed the calendar time that tformat formats.
+//   year, month, day and zone only feed the calendar time that tformat
+//   formats.
 void get_rst(std::string& out, int body, int year, int month, int day,
-             double mjd0, double lon_west, double latitude);
+             double mjd0, double lon_west, double latitude, const LocalOffset& zone);
 
 // ---- Visible light and twilight (compact solar model) -------------------------
 
@@ -171,8 +175,9 @@ double wrap_day_hours(double hours);
 void print_situation(std::string& out, int code, const char* morning_label,
                      const char* evening_label, const char* always_above_message,
                      const char* always_below_message, double morning, double evening,
-                     int year, int month, int day);
+                     int year, int month, int day, const LocalOffset& zone);
 
 // Visible-light length and civil, nautical and astronomical twilight lines.
+// zone names the tz_hours offset for strftime's %Z and %z.
 void print_everything(std::string& out, int year, int month, int day,
-                      double latitude, double lon_west, double tz_hours);
+                      double latitude, double lon_west, double tz_hours, const LocalOffset& zone);

@@ -8,33 +8,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <algorithm>
 
+#include "antoi.hpp"
 #include "common.hpp"
 #include "dcdmetar.hpp"
 #include "ephemix.hpp"
 #include "prtdmetr.hpp"
 #include "test_cases.hpp"
+#include "time_zone.hpp"
 
 // ============================================================================
 // Calendar conversions
 // ============================================================================
 
-double get_julian_date(int year, int month, int day, double hours) {
-    const int a = (month + 9) / 12;
-    const double b = std::trunc(7.0 * (year + a) / 4.0);
-    const int q = (275 * month) / 9;
-    const double j = (367.0 * year - b) + q + day + 1721013.5 + hours / 24.0;
-    const double e = (100.0 * year + month) - 190002.5;
-    const double sign = e / std::fabs(e);
-    return j - 0.5 * sign + 0.5;
+// The Julian Date of a date of the Gregorian calendar (proleptic before
+// 1582), the months and days beyond their ends carried as the calendar does
+// (day 32 of December is 1 January, month 13 is January of the next year).
+// The sum is formed in the order of the short calendar formula
+//   JD = 367 Y - [7 (Y + [(M + 9) / 12]) / 4] + [275 M / 9] + D + 1721013.5
+//        + H / 24 - 0.5 S + 0.5,   S the sign of 100 Y + M - 190002.5
+// (U.S. Naval Observatory), so that results are bit for bit those of that
+// formula where it holds.  Its whole-day part is right only from March 1800
+// to February 2100 (it knows no century rule) and for months 1 to 13; here
+// that part is the Gregorian day count, right for every date.
+double get_julian_date(std::int64_t year, std::int64_t month, std::int64_t day, double hours) {
+    // Days from 1970-01-01, plus 719574: the whole days of the formula.
+    const std::int64_t whole = days_from_date(year, month, day) + 719574;
+    const double j = static_cast<double>(whole) + 1721013.5 + hours / 24.0;
+    return j - 0.5 + 0.5;
 }
 
 // Communications of the ACM, Algorithm 199 (calendar date to day number).
 std::int64_t jdate(const std::tm& t) {
-    std::int64_t y = t.tm_year + 1900;
-    std::int64_t m = t.tm_mon + 1;
+    std::int64_t y = static_cast<std::int64_t>(t.tm_year) + 1900;
+    std::int64_t m = static_cast<std::int64_t>(t.tm_mon) + 1;
     if (m > 2) {
         m -= 3;
     } else {
@@ -221,11 +231,15 @@ void phasehunt(MoonPhaseSet& set, double s, double tzd) {
     // at or before the one sought.
     double k = std::floor(((mo - 1) * 0.08333333333333333 + y - 1900) * 12.3685);
     s -= 0.5;
-    for (;;) {
+    // Within the years 1 to 9999 the estimate is never late and two or three
+    // steps up settle it.  Far outside them the mean motion of the estimate
+    // runs ahead of the lunations; stepping down then (and the bound on the
+    // steps) keeps the search finite for any instant.
+    for (int step = 0; step < 4096; ++step) {
         set[0] = truephase(k, 0.0);
         set[4] = truephase(k + 1.0, 0.0);
         if (set[0] <= s && s < set[4]) break;
-        k += 1.0;
+        k += s < set[0] ? -1.0 : 1.0;
     }
     set[0] = truephase(k, 0.0);
     set[1] = truephase(k, 0.25);
@@ -327,34 +341,55 @@ void moon_phase_ending(std::string& out, double jd_now, const MoonPhaseSet& phas
 
 namespace {
 
-// One phase-date line: the instant as local civil time (tz_days east of UT),
-// formatted with moon_format.
-void phase_date_line(std::string& out, const char* key, double jd, double tz_days) {
+// Julian Date (UT) of an instant given in seconds since 1970-01-01 00:00:00
+// UTC, formed as jtime forms it from the broken-down UT time (1970-01-01 is
+// Julian day number 2440588).
+double julian_date_of(std::int64_t seconds) {
+    const std::int64_t days = floor_div(seconds, 86400);
+    const std::int64_t of_day = seconds - days * 86400;
+    return static_cast<double>(days + 2440588) - 0.5 + static_cast<double>(of_day) / 86400.0;
+}
+
+// The instant of a Julian Date, to the nearest second.
+std::int64_t seconds_of(double jd) {
+    return std::llround((jd - 2440587.5) * SECONDS_PER_DAY);
+}
+
+// One phase-date line: the instant as local civil time at the offset in
+// force then, formatted with moon_format.
+void phase_date_line(std::string& out, const char* key, double jd, const Zone& zone) {
+    const LocalOffset offset = offset_at(zone, seconds_of(jd));
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    jhms(jd, tz_days, y, mo, d, h, mi, s);
+    jhms(jd, offset.hours / HOURS_PER_DAY, y, mo, d, h, mi, s);
     std::tm t{};
-    mk_tm(&t, y, mo, d, h, mi, s);
+    mk_tm(&t, y, mo, d, h, mi, s, offset);
     appendf(out, "%s=\"%s\"\n", key, format_time(moon_format, t).c_str());
 }
 
 }  // namespace
 
-void sky_report(std::string& out, const RunOptions& opt, std::time_t now) {
-    appendf(out, "\n# tellurix ephemix data for %2.2d/%2.2d/%4d %3.6f %3.6f %2.1f\n",
-            opt.day, opt.month, opt.year, opt.latitude, opt.longitude, opt.tz_hours);
+Zone report_zone(const RunOptions& opt) { return Zone{opt.tz_hours, opt.zone_name}; }
 
-    const double tz_days = opt.tz_hours / 24.0;
+void sky_report(std::string& out, const RunOptions& opt, std::int64_t now) {
+    const Zone zone = report_zone(opt);
+    // The lines of the requested date use the offset in force at its local
+    // noon (with "-t", the fixed offset).
+    const LocalOffset day_offset = offset_at_local_noon(zone, opt.year, opt.month, opt.day);
+    const double tz_hours = day_offset.hours;
+    appendf(out, "\n# tellurix ephemix data for %2.2d/%2.2d/%4d %3.6f %3.6f %2.1f\n",
+            opt.day, opt.month, opt.year, opt.latitude, opt.longitude, tz_hours);
+
+    const double tz_days = tz_hours / HOURS_PER_DAY;
     const double lon_west = 0.0 - opt.longitude;
-    const double mjd_next = get_julian_date(opt.year, opt.month, opt.day + 1, 0.0) - JD_MINUS_MJD - tz_days;
+    const double mjd_next =
+        get_julian_date(opt.year, opt.month, static_cast<std::int64_t>(opt.day) + 1, 0.0) - JD_MINUS_MJD - tz_days;
 
     appendf(out, "\n[next_day_start]");
-    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_next, lon_west, opt.latitude);
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_next, lon_west, opt.latitude, day_offset);
 
-    // The clock is read once (by the caller): the illumination, the positions
-    // and the moon block all refer to the same instant.
-    std::tm ut{};
-    gmtime_r(&now, &ut);
-    const double jd_now = jtime(ut);
+    // The present moment is taken once (by the caller): the illumination,
+    // the positions and the moon block all refer to the same instant.
+    const double jd_now = julian_date_of(now);
     double lit_fraction = 0.0;
     double moon_age = 0.0;
     phase(jd_now + 1.0, lit_fraction, moon_age);
@@ -362,8 +397,8 @@ void sky_report(std::string& out, const RunOptions& opt, std::time_t now) {
     appendf(out, "\n[next_day_end]");
 
     const double mjd_day = get_julian_date(opt.year, opt.month, opt.day, 0.0) - JD_MINUS_MJD - tz_days;
-    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude);
-    get_rst(out, BODY_MOON, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude);
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude, day_offset);
+    get_rst(out, BODY_MOON, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude, day_offset);
 
     appendf(out, "\nobs_lat=\"%3.9f\"", opt.latitude);
     appendf(out, "\nobs_lon=\"%3.9f\"", 0.0 - lon_west);
@@ -372,29 +407,34 @@ void sky_report(std::string& out, const RunOptions& opt, std::time_t now) {
     azalt(out, BODY_SUN, mjd_now, opt.latitude, opt.longitude);
     azalt(out, BODY_MOON, mjd_now, opt.latitude, opt.longitude);
 
-    print_everything(out, opt.year, opt.month, opt.day, opt.latitude, lon_west, opt.tz_hours);
+    print_everything(out, opt.year, opt.month, opt.day, opt.latitude, lon_west, tz_hours, day_offset);
 
     phase(jd_now, lit_fraction, moon_age);
     int age_d = 0, age_h = 0, age_m = 0;
     agetodate(moon_age, age_d, age_h, age_m);
     appendf(out, "\nmoon_age=\"%2.2dd %2.2dh %2.2dm\"\n", age_d, age_h, age_m);
 
+    // The lunation of the present moment, and the one after it: one mean
+    // synodic month (29 d 12 h 44 min 3 s) after the midnight that begins
+    // today's local date, its fields read as UT.  Both are taken from the
+    // present moment, so the five dates below always belong together.
+    const double now_tz_days = offset_at(zone, now).hours / HOURS_PER_DAY;
     MoonPhaseSet phases{};
-    phasehunt(phases, jd_now + 0.5, tz_days);
-    // One mean synodic month (29 d 12 h 44 min 3 s) after the midnight that
-    // begins the requested day, its fields read as UT.
+    phasehunt(phases, jd_now + 0.5, now_tz_days);
+    int today_y = 0, today_m = 0, today_d = 0;
+    jyear(jd_now, now_tz_days, today_y, today_m, today_d);
     std::tm next_month{};
-    mk_tm(&next_month, opt.year, opt.month, opt.day + 29, 12, 44, 3);
+    mk_tm(&next_month, today_y, today_m, today_d + 29, 12, 44, 3);
     MoonPhaseSet nm_phases{};
-    phasehunt(nm_phases, jtime(next_month) + 0.5, tz_days);
+    phasehunt(nm_phases, jtime(next_month) + 0.5, now_tz_days);
 
     // Each later phase is the next one still to come.
     const auto upcoming = [&](int i) { return phases[i] >= jd_now ? phases[i] : nm_phases[i]; };
-    phase_date_line(out, "Last_New_Moon", phases[0], tz_days);
-    phase_date_line(out, "First_Quarter", upcoming(1), tz_days);
-    phase_date_line(out, "Full_Moon", upcoming(2), tz_days);
-    phase_date_line(out, "Last_Quarter", upcoming(3), tz_days);
-    phase_date_line(out, "Next_New_Moon", upcoming(4), tz_days);
+    phase_date_line(out, "Last_New_Moon", phases[0], zone);
+    phase_date_line(out, "First_Quarter", upcoming(1), zone);
+    phase_date_line(out, "Full_Moon", upcoming(2), zone);
+    phase_date_line(out, "Last_Quarter", upcoming(3), zone);
+    phase_date_line(out, "Next_New_Moon", upcoming(4), zone);
 
     const int pct_lit = static_cast<int>(trim_val(lit_fraction));
     appendf(out, "percentilluminated=\"%1d\"\n", pct_lit);
@@ -427,6 +467,32 @@ const char USAGE_TEXT[] =
     "[--metart]  = test cases output\n"
     "\n"
     "Version 1.5.0 \n";
+
+// What "--help" adds after the usage text: the options and the environment
+// that the usage text does not name.
+const char MORE_HELP_TEXT[] =
+    "More options:\n"
+    "  --help              this text\n"
+    "  --version           the program's name and version\n"
+    "  --tz AREA/LOCATION  a zone of the system's time-zone database instead of -t;\n"
+    "                      the date's times use the offset of its local noon, the\n"
+    "                      moon-phase dates the offset in force at each of them\n"
+    "  --now TIME          the present moment instead of the system clock:\n"
+    "                      YYYY-MM-DDTHH:MM[:SS]Z (UTC) or @EPOCH_SECONDS\n"
+    "  -n N                read and ignored\n"
+    "\n"
+    "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
+    "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
+    "\n"
+    "Environment:\n"
+    "  LC_TIME, LC_ALL, LANG  language of month and weekday names and AM/PM\n"
+    "  EPHEMIX_STATIONS       the station directory to read instead of stations.txt\n"
+    "  TZDIR                  the time-zone database (default /usr/share/zoneinfo)\n"
+    "  TZ                     plays no part: times follow -t or --tz\n"
+    "\n"
+    "Examples:\n"
+    "  ephemix -y 2016 -m 12 -d 18 52.5N 13.4E --tz Europe/Berlin -a %H:%M -b '%d %b %H:%M %Z'\n"
+    "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n";
 
 }  // namespace
 
@@ -461,126 +527,231 @@ void process_metar_string(const char* text) {
 
 namespace {
 
-// A coordinate or offset is taken only when it is a finite number.
-bool finite_value(double v) { return std::isfinite(v); }
+// A whole number as atoi reads it (leading blanks, a sign, digits; 0 when
+// there is none), held within the range of int instead of overflowing.
+int whole_number(const char* text) { return antoi(text); }
 
-// A latitude is taken only inside -90..90 degrees.
-void take_latitude(RunOptions& opt, double v) {
-    if (!finite_value(v) || v < -90.0 || v > 90.0) return;
-    opt.latitude = v;
-    opt.position_flags |= 1;
+constexpr double MAX_OFFSET_HOURS = 24.0;
+constexpr double MAX_LATITUDE_DEG = 90.0;
+constexpr double MAX_LONGITUDE_DEG = 180.0;
+
+std::string option_and_value(const char* option, const char* value) {
+    return std::string(option) + " " + value;
 }
 
-void take_longitude(RunOptions& opt, double v) {
-    if (!finite_value(v)) return;
-    opt.longitude = v;
-    opt.position_flags |= 2;
+// ---- What each option does with its value -------------------------------------
+
+void set_year(RunOptions& opt, char* value) {
+    opt.year = whole_number(value);
+    opt.year_given = true;
+}
+void set_month(RunOptions& opt, char* value) {
+    opt.month = whole_number(value);
+    opt.month_given = true;
+}
+void set_day(RunOptions& opt, char* value) {
+    opt.day = whole_number(value);
+    opt.day_given = true;
+}
+void set_metar(RunOptions& opt, char* value) { opt.metar_text = value; }
+void set_metarwx(RunOptions& opt, char* value) {
+    opt.metar_text = value;
+    use_fahrenheit = 1;
+}
+void set_metar_test(RunOptions& opt, char*) {
+    opt.metar_test = true;
+    use_fahrenheit = 1;
+}
+// An offset is taken within -24..24 hours; it replaces a zone given before.
+void set_offset(RunOptions& opt, char* value) {
+    const double tz = std::atof(value);
+    if (!(tz >= -MAX_OFFSET_HOURS && tz <= MAX_OFFSET_HOURS)) {
+        warn(option_and_value("-t", value), "offset outside -24..24 hours, ignored");
+        return;
+    }
+    opt.tz_hours = tz;
+    opt.zone_name.clear();
+}
+void set_outline(RunOptions& opt, char* value) { opt.outline = whole_number(value); }
+void read_and_ignore(RunOptions&, char* value) { (void)whole_number(value); }
+void set_time_format(RunOptions&, char* value) {
+    remove_chars(value, '+');
+    tformat = value;
+}
+void set_moon_format(RunOptions&, char* value) {
+    remove_chars(value, '+');
+    moon_format = value;
+}
+// A named zone replaces the offset given before (until a later "-t").
+void set_zone(RunOptions& opt, char* value) {
+    if (!is_known_zone(value)) {
+        warn(option_and_value("--tz", value), "unknown time zone, ignored");
+        return;
+    }
+    opt.zone_name = value;
+}
+void set_now(RunOptions& opt, char* value) {
+    std::string why;
+    const std::optional<std::int64_t> now = parse_now(value, why);
+    if (!now) {
+        warn(option_and_value("--now", value), why + ", ignored");
+        return;
+    }
+    opt.now_given = true;
+    opt.now_seconds = *now;
 }
 
-// The four coordinate tests, made on every argument of every pass.
+// The options, in the order in which every pass tests them.  A test looks at
+// the argument at the current position; an option that takes a value moves
+// the position to it, so that the later tests of the same pass see the value
+// (and can take it as an option in turn).
+struct OptionRow {
+    const char* name;
+    bool takes_value;
+    void (*apply)(RunOptions& opt, char* value);  // value: null without one
+    bool ends_passes;                              // nothing after it is read
+};
+constexpr OptionRow OPTION_TABLE[] = {
+    {"-y",        true,  set_year,        false},
+    {"-m",        true,  set_month,       false},
+    {"-d",        true,  set_day,         false},
+    {"--metar",   true,  set_metar,       false},
+    {"--metarwx", true,  set_metarwx,     false},
+    {"--metart",  false, set_metar_test,  true},
+    {"-t",        true,  set_offset,      false},
+    {"-o",        true,  set_outline,     false},
+    {"-n",        true,  read_and_ignore, false},
+    {"-a",        true,  set_time_format, false},
+    {"-b",        true,  set_moon_format, false},
+    {"--tz",      true,  set_zone,        false},
+    {"--now",     true,  set_now,         false},
+};
+
+// Options recognised only as the first argument of a pass; each ends the
+// program's work at once.
+struct FinalOption {
+    const char* name;
+    ArgumentsEnd end;
+};
+constexpr FinalOption FINAL_OPTIONS[] = {
+    {"-h", ArgumentsEnd::Help},
+    {"--help", ArgumentsEnd::LongHelp},
+    {"--version", ArgumentsEnd::Version},
+};
+
+// ---- Coordinates ------------------------------------------------------------------------
+
+// The four coordinate rules, made on every argument of every pass: a number
+// followed at once by N or S (latitude) or W (longitude), or a number as the
+// whole argument's start with "E"/"e" as its last character (longitude).  An
+// argument that more than one rule takes ("28.6N77.2E"), or a value outside
+// its range, sets nothing.
 void scan_coordinates(RunOptions& opt, const char* arg) {
     double v = 0.0;
     char letter[2];
-    if (std::sscanf(arg, "%lf%1[Nn]", &v, letter) == 2) take_latitude(opt, v);
-    if (std::sscanf(arg, "%lf%1[Ss]", &v, letter) == 2) take_latitude(opt, -v);
-    if (std::sscanf(arg, "%lf%1[Ww]", &v, letter) == 2) take_longitude(opt, -v);
+    bool found[4] = {};
+    double value[4] = {};
+    if (std::sscanf(arg, "%lf%1[Nn]", &v, letter) == 2) found[0] = true, value[0] = v;
+    if (std::sscanf(arg, "%lf%1[Ss]", &v, letter) == 2) found[1] = true, value[1] = -v;
+    if (std::sscanf(arg, "%lf%1[Ww]", &v, letter) == 2) found[2] = true, value[2] = -v;
     if (std::sscanf(arg, "%lf", &v) == 1) {
         const std::size_t n = std::strlen(arg);
-        if (n > 0 && (arg[n - 1] == 'E' || arg[n - 1] == 'e')) take_longitude(opt, v);
+        if (n > 0 && (arg[n - 1] == 'E' || arg[n - 1] == 'e')) found[3] = true, value[3] = v;
+    }
+    const int rules = found[0] + found[1] + found[2] + found[3];
+    if (rules == 0) return;
+    if (rules > 1) {
+        warn(arg, "read as more than one coordinate, ignored");
+        return;
+    }
+    const int i = found[0] ? 0 : found[1] ? 1 : found[2] ? 2 : 3;
+    if (i <= 1) {
+        if (!(value[i] >= -MAX_LATITUDE_DEG && value[i] <= MAX_LATITUDE_DEG)) {
+            warn(arg, "latitude outside -90..90 degrees, ignored");
+            return;
+        }
+        opt.latitude = value[i];
+        opt.position_flags |= 1;
+    } else {
+        if (!(value[i] >= -MAX_LONGITUDE_DEG && value[i] <= MAX_LONGITUDE_DEG)) {
+            warn(arg, "longitude outside -180..180 degrees, ignored");
+            return;
+        }
+        opt.longitude = value[i];
+        opt.position_flags |= 2;
     }
 }
 
-enum class PassEnd { Continue, Stop, Help };
+enum class PassEnd { Continue, Stop, Final };
 
-// One pass over the argument at p (Part of the argument walk): the tests in
-// their fixed order, each looking at the argument at the current position, so
-// that a value taken by one option is seen by the later tests of the pass.
-// An option that needs a value and stands last ends the passes; nothing past
-// the argument list is ever read.
-PassEnd argument_pass(RunOptions& opt, int argc, char** argv, int& p) {
-    auto is = [&](const char* name) { return std::strcmp(argv[p], name) == 0; };
-    auto take_value = [&]() { return ++p < argc; };
-
-    if (is("-h")) return PassEnd::Help;
-    if (is("-y")) {
-        if (!take_value()) return PassEnd::Stop;
-        opt.year = std::atoi(argv[p]);
-        opt.year_given = true;
+// One pass over the argument at p: the tests of OPTION_TABLE in their order,
+// then the coordinate rules.  An option that needs a value and stands last
+// ends the passes; nothing past the argument list is ever read.
+PassEnd argument_pass(RunOptions& opt, int argc, char** argv, int& p, ArgumentsEnd& final) {
+    for (const FinalOption& f : FINAL_OPTIONS) {
+        if (std::strcmp(argv[p], f.name) == 0) {
+            final = f.end;
+            return PassEnd::Final;
+        }
     }
-    if (is("-m")) {
-        if (!take_value()) return PassEnd::Stop;
-        opt.month = std::atoi(argv[p]);
-        opt.month_given = true;
-    }
-    if (is("-d")) {
-        if (!take_value()) return PassEnd::Stop;
-        opt.day = std::atoi(argv[p]);
-        opt.day_given = true;
-    }
-    if (is("--metar")) {
-        if (!take_value()) return PassEnd::Stop;
-        opt.metar_text = argv[p];
-    }
-    if (is("--metarwx")) {
-        if (!take_value()) return PassEnd::Stop;
-        opt.metar_text = argv[p];
-        use_fahrenheit = 1;
-    }
-    if (is("--metart")) {
-        opt.metar_test = true;
-        use_fahrenheit = 1;
-        return PassEnd::Stop;
-    }
-    if (is("-t")) {
-        if (!take_value()) return PassEnd::Stop;
-        const double tz = std::atof(argv[p]);
-        if (finite_value(tz)) opt.tz_hours = tz;
-    }
-    if (is("-o")) {
-        if (!take_value()) return PassEnd::Stop;
-        opt.outline = std::atoi(argv[p]);
-    }
-    if (is("-n")) {
-        if (!take_value()) return PassEnd::Stop;
-        (void)std::atoi(argv[p]);  // read, and without effect
-    }
-    if (is("-a")) {
-        if (!take_value()) return PassEnd::Stop;
-        remove_chars(argv[p], '+');
-        tformat = argv[p];
-    }
-    if (is("-b")) {
-        if (!take_value()) return PassEnd::Stop;
-        remove_chars(argv[p], '+');
-        moon_format = argv[p];
+    for (const OptionRow& row : OPTION_TABLE) {
+        if (std::strcmp(argv[p], row.name) != 0) continue;
+        if (row.takes_value && ++p >= argc) return PassEnd::Stop;
+        row.apply(opt, row.takes_value ? argv[p] : nullptr);
+        if (row.ends_passes) return PassEnd::Stop;
     }
     scan_coordinates(opt, argv[p]);
     ++p;
     return PassEnd::Continue;
 }
 
-// A date option that was not given takes today's civil date at the
-// observer's offset (the clock's UT plus tz_hours).
-void fill_missing_date(RunOptions& opt, std::time_t now) {
+// The present moment: "--now", or the system clock.
+std::int64_t present_moment(const RunOptions& opt) {
+    return opt.now_given ? opt.now_seconds : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+// A date option that was not given takes today's civil date at the offset in
+// force at the present moment.
+void fill_missing_date(RunOptions& opt, std::int64_t now) {
     if (opt.year_given && opt.month_given && opt.day_given) return;
-    std::tm ut{};
-    gmtime_r(&now, &ut);
     int y = 0;
     int m = 0;
     int d = 0;
-    jyear(jtime(ut), opt.tz_hours / 24.0, y, m, d);
+    jyear(julian_date_of(now), offset_at(report_zone(opt), now).hours / HOURS_PER_DAY, y, m, d);
     if (!opt.year_given) opt.year = y;
     if (!opt.month_given) opt.month = m;
     if (!opt.day_given) opt.day = d;
+}
+
+// The requested date, its month and day carried into the year, lies within
+// the years 1 to 9999.
+bool supported_date(const RunOptions& opt) {
+    const std::int64_t days = days_from_date(opt.year, opt.month, opt.day);
+    return days >= days_from_civil(1, 1, 1) && days <= days_from_civil(9999, 12, 31);
+}
+
+// "-y 20000 -m 6 -d 15": the date options that were given, as given.
+std::string date_arguments(const RunOptions& opt) {
+    std::string text;
+    const auto add = [&](bool given, const char* option, int value) {
+        if (!given) return;
+        if (!text.empty()) text.push_back(' ');
+        text += std::string(option) + " " + std::to_string(value);
+    };
+    add(opt.year_given, "-y", opt.year);
+    add(opt.month_given, "-m", opt.month);
+    add(opt.day_given, "-d", opt.day);
+    return text.empty() ? "today's date" : text;
 }
 
 }  // namespace
 
 ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
     int p = 1;
+    ArgumentsEnd final = ArgumentsEnd::Done;
     while (p < argc) {
-        const PassEnd end = argument_pass(opt, argc, argv, p);
-        if (end == PassEnd::Help) return ArgumentsEnd::Help;
+        const PassEnd end = argument_pass(opt, argc, argv, p, final);
+        if (end == PassEnd::Final) return final;
         if (end == PassEnd::Stop) break;
     }
     return ArgumentsEnd::Done;
@@ -588,10 +759,22 @@ ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
 
 int ephemix_main(int argc, char** argv) {
     RunOptions opt;
-    if (parse_arguments(opt, argc, argv) == ArgumentsEnd::Help) {
-        usage();  // and nothing more: no closing newline
-        std::fflush(stdout);
-        return 0;
+    switch (parse_arguments(opt, argc, argv)) {
+        case ArgumentsEnd::Help:
+            usage();  // and nothing more: no closing newline
+            std::fflush(stdout);
+            return 0;
+        case ArgumentsEnd::LongHelp:
+            usage();
+            std::fputs(MORE_HELP_TEXT, stdout);
+            std::fflush(stdout);
+            return 0;
+        case ArgumentsEnd::Version:
+            std::fputs("ephemix " EPHEMIX_VERSION "\n", stdout);
+            std::fflush(stdout);
+            return 0;
+        case ArgumentsEnd::Done:
+            break;
     }
 
     if (opt.metar_test) {
@@ -599,11 +782,21 @@ int ephemix_main(int argc, char** argv) {
     } else if (!opt.metar_text.empty()) {
         process_metar_string(opt.metar_text.c_str());
     } else if (opt.position_flags == 3) {
-        const std::time_t now = std::time(nullptr);
-        fill_missing_date(opt, now);
-        std::string out;
-        sky_report(out, opt, now);
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        const std::int64_t now = present_moment(opt);
+        if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {
+            warn("the present moment", "outside the years 1 to 9999 (system clock), no report");
+            usage();
+        } else {
+            fill_missing_date(opt, now);
+            if (!supported_date(opt)) {
+                warn(date_arguments(opt), "date outside the years 1 to 9999, ignored");
+                usage();
+            } else {
+                std::string out;
+                sky_report(out, opt, now);
+                std::fwrite(out.data(), 1, out.size(), stdout);
+            }
+        }
     } else {
         usage();
     }

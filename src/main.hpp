@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "time_zone.hpp"
+
 // ---- Run options -------------------------------------------------------------
 
 // The values that the argument passes collect for one run.
@@ -22,6 +24,12 @@ struct RunOptions {
     int position_flags = 0;  // bit value 1: latitude given, 2: longitude given
     std::string metar_text;  // the report to decode, kept whole at any length
     bool metar_test = false;
+    // "--tz": a zone of the time-zone database; when set it stands for the
+    // offset (a later "-t" clears it).
+    std::string zone_name;
+    // "--now": the present moment, seconds since 1970-01-01 00:00:00 UTC.
+    bool now_given = false;
+    std::int64_t now_seconds = 0;
     // Whether "-y", "-m", "-d" were given; a missing one takes today's date.
     bool year_given = false;
     bool month_given = false;
@@ -30,9 +38,9 @@ struct RunOptions {
 
 // ---- Calendar conversions ---------------------------------------------------
 
-// Julian Date (days, UT) of a calendar date and hour; the day may exceed the
-// month's length and simply continues the count.
-double get_julian_date(int year, int month, int day, double hours);
+// Julian Date (days, UT) of a calendar date and hour; months and days beyond
+// their ends continue the count (64-bit arguments: no int overflows).
+double get_julian_date(std::int64_t year, std::int64_t month, std::int64_t day, double hours);
 // Julian day number (JD of noon) of the date of a broken-down time.
 std::int64_t jdate(const std::tm& t);
 // Julian Date of a broken-down time, its fields read as UT.
@@ -84,8 +92,11 @@ void moon_phase_ending(std::string& out, double jd_now, const MoonPhaseSet& phas
 
 // ---- Sky report ---------------------------------------------------------------
 
-// The whole sky report for opt at the instant now, appended to out.
-void sky_report(std::string& out, const RunOptions& opt, std::time_t now);
+// The zone of the report: the "--tz" zone, else the fixed "-t" offset.
+Zone report_zone(const RunOptions& opt);
+// The whole sky report for opt at the present moment now (seconds since
+// 1970-01-01 00:00:00 UTC), appended to out.
+void sky_report(std::string& out, const RunOptions& opt, std::int64_t now);
 
 // ---- METAR run mode -----------------------------------------------------------
 
@@ -99,8 +110,9 @@ void process_metar_string(const char* text);
 void usage();
 // Deletes every occurrence of c from text, in place.
 void remove_chars(char* text, int c);
-// How the argument passes ended.
-enum class ArgumentsEnd { Done, Help };
+// How the argument passes ended: normally, or at "-h", "--help" or
+// "--version".
+enum class ArgumentsEnd { Done, Help, LongHelp, Version };
 // Walks the arguments into opt (and the process-wide settings).  "-a" and
 // "-b" values have their "+" characters deleted in place.
 ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv);

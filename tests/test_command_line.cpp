@@ -111,7 +111,12 @@ TEST(CommandLine, Coordinates) {
         {"nanN", 0, 0.0, 0.0},        // not a finite number: not taken
         {"infE", 0, 0.0, 0.0},
         {"-infW", 0, 0.0, 0.0},
-        {"400E", 2, 0.0, 400.0},      // longitudes are not range-checked
+        {"180E", 2, 0.0, 180.0},
+        {"180.5W", 0, 0.0, 0.0},      // longitude outside -180..180: not taken
+        {"400E", 0, 0.0, 0.0},
+        {"1e300E", 0, 0.0, 0.0},
+        {"28.6N77.2E", 0, 0.0, 0.0},  // taken by two rules: by none
+        {"5NE", 0, 0.0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);

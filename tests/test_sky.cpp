@@ -18,6 +18,9 @@
 
 namespace {
 
+// Times formatted at UTC (for %Z and %z).
+const LocalOffset UTC_ZONE{};
+
 // Reference case: 18 December 2016 at 28.6 N, 77.2 E, offset 5.5 hours.
 constexpr double REF_LAT = 28.6;
 constexpr double REF_LON_EAST = 77.2;
@@ -297,8 +300,8 @@ TEST(SkyRiseSet, ReferenceFigures) {
 TEST_F(SkyText, ReferenceSunAndMoonBlocks) {
     const double mjd_day = local_midnight_mjd(2016, 12, 18, REF_TZ_HOURS);
     std::string out;
-    get_rst(out, BODY_SUN, 2016, 12, 18, mjd_day, REF_LON_WEST, REF_LAT);
-    get_rst(out, BODY_MOON, 2016, 12, 18, mjd_day, REF_LON_WEST, REF_LAT);
+    get_rst(out, BODY_SUN, 2016, 12, 18, mjd_day, REF_LON_WEST, REF_LAT, UTC_ZONE);
+    get_rst(out, BODY_MOON, 2016, 12, 18, mjd_day, REF_LON_WEST, REF_LAT, UTC_ZONE);
     EXPECT_EQ(out,
               "\nsun_rise=\"07:08\"\nsun_rise_T=\"7.08\""
               "\nsun_set=\"17:27\"\nsun_set_T=\"17.27\""
@@ -315,7 +318,7 @@ TEST_F(SkyText, FollowingDayBlockKeepsTheRequestedDate) {
     tformat = "%d %H:%M";
     const double mjd_next = local_midnight_mjd(2016, 12, 19, REF_TZ_HOURS);
     std::string out;
-    get_rst(out, BODY_SUN, 2016, 12, 18, mjd_next, REF_LON_WEST, REF_LAT);
+    get_rst(out, BODY_SUN, 2016, 12, 18, mjd_next, REF_LON_WEST, REF_LAT, UTC_ZONE);
     EXPECT_EQ(out,
               "\nsun_rise=\"18 07:08\"\nsun_rise_T=\"7.08\""
               "\nsun_set=\"18 17:28\"\nsun_set_T=\"17.28\""
@@ -362,7 +365,7 @@ TEST_F(SkyText, PolarAndOneEventDays) {
         SCOPED_TRACE(c.what);
         std::string out;
         get_rst(out, c.body, c.year, c.month, c.day,
-                local_midnight_mjd(c.year, c.month, c.day, c.tz), c.lon_west, c.lat);
+                local_midnight_mjd(c.year, c.month, c.day, c.tz), c.lon_west, c.lat, UTC_ZONE);
         EXPECT_EQ(out, c.want);
     }
 }
@@ -442,7 +445,7 @@ TEST_F(SkyText, TransitLinesAtTheDayBoundaries) {
         SCOPED_TRACE(c.what);
         std::string out;
         get_rst(out, c.body, 2016, 12, 18, mjd0,
-                lon_west_for_hour_angle(c.body, mjd0, c.at_hour, c.ha_deg), REF_LAT);
+                lon_west_for_hour_angle(c.body, mjd0, c.at_hour, c.ha_deg), REF_LAT, UTC_ZONE);
         EXPECT_NE(out.find(c.want), std::string::npos) << out;
     }
 }
@@ -461,7 +464,7 @@ TEST_F(SkyText, EventTimeLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         std::string out;
-        display_event_time(out, "sun", "rise", 2016, 12, 18, c.t);
+        display_event_time(out, "sun", "rise", 2016, 12, 18, c.t, UTC_ZONE);
         EXPECT_EQ(out, c.want);
     }
 }
@@ -469,13 +472,13 @@ TEST_F(SkyText, EventTimeLines) {
 TEST_F(SkyText, EmptyAndLongTimeFormats) {
     std::string out;
     tformat.clear();
-    display_event_time(out, "moon", "set", 2016, 12, 18, 10.65);
+    display_event_time(out, "moon", "set", 2016, 12, 18, 10.65, UTC_ZONE);
     EXPECT_EQ(out, "\nmoon_set=\"\"\nmoon_set_T=\"10.39\"");
 
     // A format of 150 bytes is formatted whole.
     tformat = std::string(146, 'x') + "%H%M";
     out.clear();
-    display_event_time(out, "moon", "set", 2016, 12, 18, 10.65);
+    display_event_time(out, "moon", "set", 2016, 12, 18, 10.65, UTC_ZONE);
     EXPECT_EQ(out, "\nmoon_set=\"" + std::string(146, 'x') + "1039\"\nmoon_set_T=\"10.39\"");
 }
 
@@ -516,7 +519,7 @@ TEST(SkyTwilight, WrapIntoTheDay) {
 
 TEST_F(SkyText, ReferenceVisibleLightAndTwilight) {
     std::string out;
-    print_everything(out, 2016, 12, 18, REF_LAT, REF_LON_WEST, REF_TZ_HOURS);
+    print_everything(out, 2016, 12, 18, REF_LAT, REF_LON_WEST, REF_TZ_HOURS, UTC_ZONE);
     EXPECT_EQ(out,
               "\nlength_visible_light=\"11h 11m\"\nlength_visible_light_T=\"11.11\""
               "\nciv_twilt_R=\"06:42\"\nciv_twilt_S=\"17:53\""
@@ -543,7 +546,7 @@ TEST_F(SkyText, TwilightAtHighLatitudes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string out;
-        print_everything(out, 2016, c.month, c.day, c.lat, c.lon_west, c.tz);
+        print_everything(out, 2016, c.month, c.day, c.lat, c.lon_west, c.tz, UTC_ZONE);
         EXPECT_EQ(out, c.want);
     }
 }
@@ -552,16 +555,16 @@ TEST_F(SkyText, SituationLines) {
     tformat = "%d %H:%M";
     std::string out;
     print_situation(out, SUN_CROSSES, "civ_twilt_R=", "civ_twilt_S=", "up", "down",
-                    23.5 + 5.5, -0.75, 2016, 12, 18);
+                    23.5 + 5.5, -0.75, 2016, 12, 18, UTC_ZONE);
     EXPECT_EQ(out, "\nciv_twilt_R=\"18 05:00\"\nciv_twilt_S=\"18 23:15\"");
     out.clear();
     print_situation(out, SUN_ALWAYS_ABOVE, "a=", "b=", "a=\"No Sun Set\"", "a=\"No Sun Rise\"",
-                    0.0, 0.0, 2016, 12, 18);
+                    0.0, 0.0, 2016, 12, 18, UTC_ZONE);
     print_situation(out, SUN_ALWAYS_BELOW, "a=", "b=", "a=\"No Sun Set\"", "a=\"No Sun Rise\"",
-                    0.0, 0.0, 2016, 12, 18);
+                    0.0, 0.0, 2016, 12, 18, UTC_ZONE);
     EXPECT_EQ(out, "\na=\"No Sun Set\"\na=\"No Sun Rise\"");
     out.clear();
     tformat.clear();
-    print_situation(out, SUN_CROSSES, "x=", "y=", "", "", 6.0, 18.0, 2016, 12, 18);
+    print_situation(out, SUN_CROSSES, "x=", "y=", "", "", 6.0, 18.0, 2016, 12, 18, UTC_ZONE);
     EXPECT_EQ(out, "\nx=\"\"\ny=\"\"");
 }

@@ -108,29 +108,143 @@ ephemix_e2e(NAME metarwx_kbpi_corpus_stations EXPECTED metarwx_kbpi_corpus_stati
 # "inf" and mis-decoded groups.
 ephemix_e2e(NAME metart_all EXPECTED metart_all.out WORKDIR ${NO_STATIONS} ARGS --metart)
 
-# Sky reports with the clock pinned (FAKETIME, epoch seconds), TZ and LC_ALL set.
+# Sky reports.  sky_case(NAME EXPECTED NOW ARGS...) runs the program with
+# the present moment pinned by "--now @NOW" (epoch seconds) and LC_ALL=C,
+# under TZ=UTC and under three other system zones (the system's zone plays
+# no part in the report), and requires an empty standard error.
+set(SYSTEM_ZONES UTC America/New_York Australia/Lord_Howe Asia/Kolkata)
+function(sky_case name expected now)
+  foreach(zone IN LISTS SYSTEM_ZONES)
+    string(REPLACE "/" "_" zone_tag ${zone})
+    ephemix_e2e(NAME ${name}.tz_${zone_tag} EXPECTED ${expected}
+      ENV TZ=${zone} STDERR= ARGS ${ARGN} --now @${now})
+  endforeach()
+endfunction()
+
 set(SKY_EXAMPLE -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a %H:%M -b "%d %b %Y %H:%M")
 # 18 December 2016, 06:30 UT: the reference figures of the usage example.
-ephemix_e2e(NAME sky_reference EXPECTED sky_reference.out
-  ENV FAKETIME=1482042600 ARGS ${SKY_EXAMPLE})
-# The system's own time zone shifts nothing.
-ephemix_e2e(NAME sky_reference_other_zone EXPECTED sky_reference.out
-  ENV FAKETIME=1482042600 TZ=America/New_York ARGS ${SKY_EXAMPLE})
+sky_case(sky_reference sky_reference.out 1482042600 ${SKY_EXAMPLE})
 # No "-a", "-b" or "-t": empty formatted values, offset 5.5.
-ephemix_e2e(NAME sky_no_formats EXPECTED sky_no_formats.out
-  ENV FAKETIME=1482040800 ARGS -y 2016 -m 12 -d 18 28.6N 77.2E)
+sky_case(sky_no_formats sky_no_formats.out 1482040800 -y 2016 -m 12 -d 18 28.6N 77.2E)
 # South and west, UTC, the last day of a month, the second moon font.
-ephemix_e2e(NAME sky_south_west_month_end EXPECTED sky_south_west_month_end.out
-  ENV FAKETIME=1485820800
-  ARGS -y 2017 -m 1 -d 31 33.9S 151.2W -t 0 -o 1 -a "%a %d %b %H:%M" -b "%Y-%m-%d %H:%M:%S")
+sky_case(sky_south_west_month_end sky_south_west_month_end.out 1485820800
+  -y 2017 -m 1 -d 31 33.9S 151.2W -t 0 -o 1 -a "%a %d %b %H:%M" -b "%Y-%m-%d %H:%M:%S")
 # Polar night: no rise or set, no civil twilight, nautical twilight around noon.
-ephemix_e2e(NAME sky_polar_night EXPECTED sky_polar_night.out
-  ENV FAKETIME=1482091200 ARGS 78.2N 15.6E -y 2016 -m 12 -d 18 -t 1 -a %H:%M -b %d.%m.%Y)
+sky_case(sky_polar_night sky_polar_night.out 1482091200
+  78.2N 15.6E -y 2016 -m 12 -d 18 -t 1 -a %H:%M -b %d.%m.%Y)
 # No date options: today's date at the observer's offset (20:00 UT on the
 # 18th is 01:30 on the 19th at +5.5 h).
-ephemix_e2e(NAME sky_date_from_clock EXPECTED sky_date_from_clock.out
-  ENV FAKETIME=1482091200 ARGS 28.6N 77.2E -a %H:%M -b %d.%m.%Y)
+sky_case(sky_date_from_clock sky_date_from_clock.out 1482091200 28.6N 77.2E -a %H:%M -b %d.%m.%Y)
 # Midnight sun: above all day (24 h in all three day-length lines), every
 # twilight replaced by its "No Sun Set" line, a circumpolar Moon.
-ephemix_e2e(NAME sky_midnight_sun EXPECTED sky_midnight_sun.out
-  ENV FAKETIME=1498046400 ARGS -y 2017 -m 6 -d 21 78.2N 15.6E -t 2 -a %H:%M -b "%d.%m.%Y %H:%M")
+sky_case(sky_midnight_sun sky_midnight_sun.out 1498046400
+  -y 2017 -m 6 -d 21 78.2N 15.6E -t 2 -a %H:%M -b "%d.%m.%Y %H:%M")
+
+# The system clock: the same reports with the clock itself pinned by
+# libfaketime.  The 32-bit build's time_t is 64 bits wide, and its clock
+# calls are ones the 32-bit libfaketime does not intercept, so these run in
+# the 64-bit builds only.
+if(EPHEMIX_FAKETIME_PINS_CLOCK)
+  ephemix_e2e(NAME sky_reference.system_clock EXPECTED sky_reference.out
+    ENV FAKETIME=1482042600 STDERR= ARGS ${SKY_EXAMPLE})
+  ephemix_e2e(NAME sky_date_from_clock.system_clock EXPECTED sky_date_from_clock.out
+    ENV FAKETIME=1482091200 STDERR= ARGS 28.6N 77.2E -a %H:%M -b %d.%m.%Y)
+endif()
+
+# ---- Values outside their ranges ----------------------------------------------
+# rejected(NAME EXPECTED STDERR ARGS...): a value that is not taken gives its
+# one line on standard error, and standard output is what it would be
+# without it: the usage text when the report cannot run.
+function(rejected name expected stderr)
+  ephemix_e2e(NAME rejected.${name} EXPECTED ${expected} ENV "STDERR=${stderr}" ARGS ${ARGN})
+endfunction()
+set(PLACE 28.6N 77.2E --now @1482042600)
+set(NO_DATE "date outside the years 1 to 9999, ignored")
+# Dates whose lunation search never ended, and ints that overflowed.
+rejected(year_20000 usage_and_newline.out "ephemix: -y 20000 -m 6 -d 15: ${NO_DATE}"
+  -y 20000 -m 6 -d 15 ${PLACE})
+rejected(year_99999999 usage_and_newline.out "ephemix: -y 99999999: ${NO_DATE}" -y 99999999 ${PLACE})
+rejected(year_minus_100000 usage_and_newline.out "ephemix: -y -100000: ${NO_DATE}" -y -100000 ${PLACE})
+rejected(year_int_max usage_and_newline.out "ephemix: -y 2147483647: ${NO_DATE}" -y 2147483647 ${PLACE})
+rejected(year_int_min usage_and_newline.out "ephemix: -y -2147483648: ${NO_DATE}" -y -2147483648 ${PLACE})
+# Beyond the int range a whole number is held at its limit.
+rejected(year_beyond_int usage_and_newline.out "ephemix: -y 2147483647: ${NO_DATE}"
+  -y 99999999999999999999 ${PLACE})
+rejected(month_int_max usage_and_newline.out "ephemix: -y 2016 -m 2147483647 -d 15: ${NO_DATE}"
+  -y 2016 -m 2147483647 -d 15 ${PLACE})
+rejected(month_int_min usage_and_newline.out "ephemix: -y 2016 -m -2147483648 -d 15: ${NO_DATE}"
+  -y 2016 -m -2147483648 -d 15 ${PLACE})
+rejected(day_int_max usage_and_newline.out "ephemix: -y 2016 -m 6 -d 2147483647: ${NO_DATE}"
+  -y 2016 -m 6 -d 2147483647 ${PLACE})
+rejected(day_int_min usage_and_newline.out "ephemix: -d -2147483648: ${NO_DATE}" -d -2147483648 ${PLACE})
+# Offsets of 1440 hours and more never ended; 1e308 and 1e20 overflowed.
+foreach(offset 1440 1e5 -100000 1e308 1e20 24.5)
+  rejected(offset_${offset} sky_reference.out "ephemix: -t ${offset}: offset outside -24..24 hours, ignored"
+    ${SKY_EXAMPLE} -t ${offset} --now @1482042600)
+endforeach()
+# One argument that two coordinate rules take; longitudes beyond 180.
+rejected(latitude_and_longitude_in_one usage_and_newline.out
+  "ephemix: 28.6N77.2E: read as more than one coordinate, ignored" -y 2016 -m 12 -d 18 28.6N77.2E)
+rejected(longitude_1e300 usage_and_newline.out "ephemix: 1e300E: longitude outside -180..180 degrees, ignored"
+  28.6N 1e300E)
+rejected(longitude_181 usage_and_newline.out "ephemix: 181E: longitude outside -180..180 degrees, ignored"
+  28.6N 181E)
+rejected(latitude_95 usage_and_newline.out "ephemix: 95N: latitude outside -90..90 degrees, ignored"
+  95N 77.2E)
+# Bad "--tz" and "--now" values change nothing else.
+rejected(unknown_zone sky_reference.out "ephemix: --tz Mars/Olympus_Mons: unknown time zone, ignored"
+  ${SKY_EXAMPLE} --tz Mars/Olympus_Mons --now @1482042600)
+rejected(zone_outside_database sky_reference.out "ephemix: --tz ../../../etc/passwd: unknown time zone, ignored"
+  ${SKY_EXAMPLE} --tz ../../../etc/passwd --now @1482042600)
+rejected(bad_now sky_reference.out
+  "ephemix: --now 2016-12-18 06:30: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS, ignored"
+  ${SKY_EXAMPLE} --now @1482042600 --now "2016-12-18 06:30")
+rejected(now_beyond_9999 sky_reference.out "ephemix: --now @253402300800: outside the years 1 to 9999, ignored"
+  ${SKY_EXAMPLE} --now @1482042600 --now @253402300800)
+# The first and the last supported days.
+sky_case(sky_year_1 sky_year_1.out 1482042600 -y 1 -m 1 -d 1 28.6N 77.2E -a "%a %d %b %Y %H:%M")
+sky_case(sky_year_9999 sky_year_9999.out 1482042600 -y 9999 -m 12 -d 31 28.6N 77.2E -a "%a %d %b %Y %H:%M")
+
+# ---- Time zones and the present moment ----------------------------------------
+# A local time in the system zone's spring-forward gap (New York, 13 March
+# 2016) is printed as it is: 02:12, under every system zone.
+sky_case(sky_dst_gap sky_dst_gap.out 1457872400 -y 2016 -m 3 -d 13 40.7N 0E -t -4 -a "%Y-%m-%d %H:%M")
+# %Z and %z name the offset the times are given in.
+sky_case(sky_zone_texts sky_zone_texts.out 1482042600
+  -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a "%H:%M %Z %z" -b "%d %b %Y %H:%M %Z %z")
+# A named zone: the date's times at the offset of its local noon (CET in
+# January, CEST in July), each phase date at the offset in force then (the
+# changes of 26 March and 29 October 2017 fall among them).
+sky_case(sky_berlin_january sky_berlin_january.out 1490011200
+  -y 2017 -m 1 -d 15 52.5N 13.4E --tz Europe/Berlin -a "%H:%M %Z %z" -b "%d %b %Y %H:%M %Z %z")
+sky_case(sky_berlin_july sky_berlin_july.out 1508500800
+  -y 2017 -m 7 -d 15 52.5N 13.4E --tz Europe/Berlin -a "%H:%M %Z %z" -b "%d %b %Y %H:%M %Z %z")
+# A requested date ten years before the present moment: the five phase dates
+# all belong to the present lunation and the next.
+sky_case(sky_phases_of_the_present sky_phases_of_the_present.out 1798416000
+  -y 2016 -m 12 -d 18 28.6N 77.2E -a %H:%M -b "%Y-%m-%d %H:%M")
+
+# ---- Dates on both sides of the 32-bit time_t range ------------------------------
+# Weekday, day of year and month names of dates that a 32-bit time_t cannot
+# hold, with a present moment after January 2038; the same bytes in the
+# 64-bit and the 32-bit build.
+set(WIDE_FORMATS -a "%a %d %b %Y %j %H:%M" -b "%a %d %B %Y %j %H:%M:%S")
+sky_case(sky_1900_01_01 sky_1900_01_01.out 2222121600 -y 1900 -m 1 -d 1 28.6N 77.2E -t 5.5 ${WIDE_FORMATS})
+sky_case(sky_1901_12_13 sky_1901_12_13.out 2222121600 -y 1901 -m 12 -d 13 51.5N 0.1W -t 0 ${WIDE_FORMATS})
+sky_case(sky_2038_01_19 sky_2038_01_19.out 2222121600 -y 2038 -m 1 -d 19 40.7N 74.0W -t -5 ${WIDE_FORMATS})
+sky_case(sky_2038_01_20 sky_2038_01_20.out 2222121600 -y 2038 -m 1 -d 20 40.7N 74.0W -t -5 ${WIDE_FORMATS})
+sky_case(sky_2099_12_31 sky_2099_12_31.out 2222121600 -y 2099 -m 12 -d 31 33.9S 151.2E -t 11 ${WIDE_FORMATS})
+
+# ---- Localised names ------------------------------------------------------------
+# Month and weekday names, %p and %c in German and French, through LC_TIME
+# and through LC_ALL; numbers keep their full stop.  A locale the system
+# does not have gives the C names.
+set(LOCALE_FORMATS -a "%A %d %B %I:%M %p|%c" -b "%a %d %b %Y|%x %X")
+foreach(locale de_DE fr_FR)
+  ephemix_e2e(NAME sky_locale_${locale}.lc_time EXPECTED sky_locale_${locale}.out
+    ENV LC_ALL= LC_TIME=${locale}.UTF-8 STDERR= ARGS ${SKY_EXAMPLE} ${LOCALE_FORMATS} --now @1482042600)
+  ephemix_e2e(NAME sky_locale_${locale}.lc_all EXPECTED sky_locale_${locale}.out
+    ENV LC_ALL=${locale}.UTF-8 STDERR= ARGS ${SKY_EXAMPLE} ${LOCALE_FORMATS} --now @1482042600)
+endforeach()
+ephemix_e2e(NAME sky_locale_missing EXPECTED sky_locale_C.out
+  ENV LC_ALL= LC_TIME=xx_XX.UTF-8 STDERR= ARGS ${SKY_EXAMPLE} ${LOCALE_FORMATS} --now @1482042600)

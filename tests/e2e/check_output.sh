@@ -4,10 +4,11 @@
 #
 #   check_output.sh EXPECTED [NAME=VALUE ...] -- PROGRAM [ARG ...]
 #
-# NAME=VALUE settings go into the program's environment.  FAKETIME=<epoch
-# seconds> pins the clock at that instant through libfaketime (preloaded into
-# the program; under an emulator, into the emulated program).  TZ and LC_ALL
-# default to UTC and C.
+# NAME=VALUE settings go into the program's environment, except two:
+# FAKETIME=<epoch seconds> pins the clock at that instant through libfaketime
+# (preloaded into the program; under an emulator, into the emulated
+# program), and STDERR=<line> makes standard error part of the check: it must
+# be exactly that one line.  TZ and LC_ALL default to UTC and C.
 # From the test's environment: EPHEMIX_EMULATOR (e.g. qemu-i386, may be
 # empty) and EPHEMIX_FAKETIME_LIB (libfaketime.so.1 of the program's ABI).
 set -u
@@ -17,9 +18,12 @@ TZ=UTC
 LC_ALL=C
 export TZ LC_ALL
 epoch=
+check_stderr=
+expected_stderr=
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     case $1 in
         FAKETIME=*) epoch=${1#FAKETIME=} ;;
+        STDERR=*) check_stderr=1; expected_stderr=${1#STDERR=} ;;
         *) export "$1" ;;
     esac
     shift
@@ -27,7 +31,8 @@ done
 [ $# -gt 0 ] && shift
 emulator=${EPHEMIX_EMULATOR:-}
 actual=$(mktemp)
-trap 'rm -f "$actual"' EXIT
+errors=$(mktemp)
+trap 'rm -f "$actual" "$errors"' EXIT
 
 if [ -n "$epoch" ]; then
     lib=${EPHEMIX_FAKETIME_LIB:?EPHEMIX_FAKETIME_LIB is not set}
@@ -37,15 +42,16 @@ if [ -n "$epoch" ]; then
     export ASAN_OPTIONS
     if [ -n "$emulator" ]; then
         # shellcheck disable=SC2086
-        $emulator -E "LD_PRELOAD=$lib" -E FAKETIME_FMT=%s -E "FAKETIME=$epoch" "$@" >"$actual"
+        $emulator -E "LD_PRELOAD=$lib" -E FAKETIME_FMT=%s -E "FAKETIME=$epoch" "$@" >"$actual" 2>"$errors"
     else
-        LD_PRELOAD=$lib FAKETIME_FMT=%s FAKETIME=$epoch "$@" >"$actual"
+        LD_PRELOAD=$lib FAKETIME_FMT=%s FAKETIME=$epoch "$@" >"$actual" 2>"$errors"
     fi
 else
     # shellcheck disable=SC2086
-    $emulator "$@" >"$actual"
+    $emulator "$@" >"$actual" 2>"$errors"
 fi
 status=$?
+[ -n "$check_stderr" ] || cat "$errors" >&2
 if [ "$status" -ne 0 ]; then
     echo "exit status $status, expected 0" >&2
     exit 1
@@ -53,6 +59,17 @@ fi
 if ! cmp -s "$expected" "$actual"; then
     echo "output differs from $expected:" >&2
     diff -u "$expected" "$actual" >&2 || true
+    exit 1
+fi
+if [ -n "$check_stderr" ] && [ "$(cat "$errors")" != "$expected_stderr" ]; then
+    echo "standard error differs: expected" >&2
+    printf '%s\n' "$expected_stderr" >&2
+    echo "got" >&2
+    cat "$errors" >&2
+    exit 1
+fi
+if [ -n "$check_stderr" ] && [ -n "$expected_stderr" ] && [ "$(wc -l <"$errors")" -ne 1 ]; then
+    echo "standard error is not one line" >&2
     exit 1
 fi
 exit 0

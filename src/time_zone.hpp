@@ -1,0 +1,47 @@
+// time_zone: the offset of the observer's local time from UTC, either fixed
+// ("-t HOURS") or taken from a named zone of the system's time-zone database
+// ("--tz AREA/LOCATION"); and the present moment given on the command line
+// ("--now TIME").
+//
+// Instants are whole seconds since 1970-01-01 00:00:00 UTC in 64 bits, so
+// every date of the years 1 to 9999 is one, whatever the width of time_t.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common.hpp"
+
+// Seconds since 1970-01-01 00:00:00 UTC of the first and the last second of
+// the years 1 to 9999 (proleptic Gregorian calendar).
+constexpr std::int64_t FIRST_SUPPORTED_SECOND = -62135596800;
+constexpr std::int64_t LAST_SUPPORTED_SECOND = 253402300799;
+
+// The zone of the sky report: a fixed offset, or a named zone when name is
+// not empty.
+struct Zone {
+    double fixed_hours = 5.5;  // east of UTC; used when name is empty
+    std::string name;          // e.g. "Europe/Berlin"
+    bool named() const { return !name.empty(); }
+};
+
+// The offset in force at `utc_seconds`.
+LocalOffset offset_at(const Zone& zone, std::int64_t utc_seconds);
+// The offset in force at 12:00 local time of a civil date (month and day may
+// run past their ends and are carried as the calendar does).
+LocalOffset offset_at_local_noon(const Zone& zone, std::int64_t year, std::int64_t month,
+                                 std::int64_t day);
+
+// True when name is a zone of the database: a relative name of letters,
+// digits and "._+-" in components separated by "/" (no "." or ".."
+// components, no leading "/"), naming a regular time-zone file ("TZif")
+// inside the database directory ($TZDIR, else /usr/share/zoneinfo).
+bool is_known_zone(std::string_view name);
+
+// The instant of a "--now" text: "YYYY-MM-DDTHH:MM[:SS]Z" (UTC) or
+// "@EPOCH_SECONDS" (an optional sign and digits).  Nothing when the text has
+// neither form or the instant lies outside the years 1 to 9999; `why` then
+// says which.
+std::optional<std::int64_t> parse_now(std::string_view text, std::string& why);
