@@ -88,64 +88,6 @@ std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute,
     return out;
 }
 
-namespace {
-
-// The format with every "%s" conversion (flags and width included) replaced
-// by the seconds since the epoch of the instant t names: its fields are local
-// clock time at tm_gmtoff seconds east of UTC.  strftime would compute that
-// number with mktime, in the system's time zone.
-std::string with_epoch_seconds(const std::string& format, const std::tm& t) {
-    if (format.find('s') == std::string::npos) return format;
-    const std::int64_t seconds =
-        days_from_civil(static_cast<std::int64_t>(t.tm_year) + 1900, t.tm_mon + 1, t.tm_mday) * 86400 +
-        t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec - t.tm_gmtoff;
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            out.push_back(format[i]);
-            continue;
-        }
-        // "%" [flags] [width] [E|O] conversion
-        std::size_t j = i + 1;
-        char pad = '0';
-        bool no_pad = false;
-        while (j < format.size() && std::strchr("_-0^#", format[j]) != nullptr) {
-            if (format[j] == '_') pad = ' ';
-            if (format[j] == '0') pad = '0';
-            if (format[j] == '-') no_pad = true;
-            ++j;
-        }
-        std::size_t width = 0;
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && width < 4096) {
-            width = width * 10 + static_cast<std::size_t>(format[j] - '0');
-            ++j;
-        }
-        if (j < format.size() && (format[j] == 'E' || format[j] == 'O')) ++j;
-        if (j < format.size() && format[j] == 's') {
-            char digits[24];
-            const auto r = std::to_chars(digits, digits + sizeof digits, seconds);
-            const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
-            std::size_t fill = (!no_pad && width > n) ? width - n : 0;
-            if (seconds < 0 && pad == '0') {
-                out.push_back('-');
-                out.append(fill, '0');
-                out.append(digits + 1, n - 1);
-            } else {
-                out.append(fill, pad);
-                out.append(digits, n);
-            }
-        } else {
-            // Any other conversion (or "%%") goes to strftime unchanged.
-            const std::size_t end = j < format.size() ? j + 1 : j;
-            out.append(format, i, end - i);
-        }
-        i = (j < format.size() ? j : format.size() - 1);
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string format_time(const std::string& format, const std::tm& t) {
     // Month and weekday names and the AM/PM marker follow the user's time
     // locale (LC_TIME from the environment; no other category is changed,
@@ -157,7 +99,7 @@ std::string format_time(const std::string& format, const std::tm& t) {
     // strftime answers 0 both for an empty result and for a buffer too small;
     // a leading blank makes every result non-empty so the two can be told
     // apart, and the buffer grows until the whole text fits.
-    const std::string marked = " " + with_epoch_seconds(format, t);
+    const std::string marked = " " + format;
     std::string text(128, '\0');
     for (;;) {
         const std::size_t n = std::strftime(text.data(), text.size(), marked.c_str(), &t);

@@ -133,9 +133,8 @@ std::tm* mk_tm(std::tm* out, int year, int month, int day,
 std::tm* mk_tm(std::tm* out, int year, int month, int day,
                int hour, int minute, int second, const LocalOffset& zone);
 // strftime of t with format in the user's time locale, kept whole however
-// long the text is.  "%s" gives the seconds since the epoch of the instant
-// that t's fields and tm_gmtoff name (strftime itself would read them in the
-// system's time zone).
+// long the text is.  (strftime's "%s" reads t as local time of the C
+// library's zone: select_zone() of time_zone makes that the report's zone.)
 std::string format_time(const std::string& format, const std::tm& t);
 
 // ---- Text output ----------------------------------------------------------------

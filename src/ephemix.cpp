@@ -410,6 +410,8 @@ void display_event_time(std::string& out, const char* prefix, const char* event,
     const ClockTime c = split_hours(hours);
     std::tm tmv2{};
     mk_tm(&tmv2, year, month, day, c.hours, c.minutes, 0, zone);
+    // Keys: sun_rise, sun_set, sun_mer_trans, moon_rise, moon_set,
+    // moon_mer_trans, and each with "_T": sun_rise_T ... moon_mer_trans_T.
     appendf(out, "\n%s_%s=\"%s\"", prefix, event, format_time(tformat, tmv2).c_str());
     appendf(out, "\n%s_%s_T=\"%1d.%2.2d\"", prefix, event, c.hours, c.minutes);
 }
@@ -437,6 +439,7 @@ void print_rise_lines(std::string& out, const char* prefix, const RiseSet& rs,
     if (rs.rise_found) {
         display_event_time(out, prefix, "rise", year, month, day, rs.rise_hours, zone);
     } else {
+        // Keys: sun_rise, sun_rise_T, moon_rise, moon_rise_T.
         appendf(out, "\n%s_rise=\"%s\"", prefix, rs.above_at_start ? "A.A.H." : "A.B.H.");
         appendf(out, "\n%s_rise_T=\"NA\"", prefix);
     }
@@ -447,6 +450,7 @@ void print_set_lines(std::string& out, const char* prefix, const RiseSet& rs,
     if (rs.set_found) {
         display_event_time(out, prefix, "set", year, month, day, rs.set_hours, zone);
     } else {
+        // Keys: sun_set, sun_set_T, moon_set, moon_set_T.
         appendf(out, "\n%s_set=\"%s\"", prefix, rs.up() ? "A.A.H." : "A.B.H.");
         appendf(out, "\n%s_set_T=\"NA\"", prefix);
     }
@@ -463,7 +467,7 @@ void print_transit_lines(std::string& out, int body, const RiseSet& rs, double m
             return;
         }
     }
-    appendf(out, "\n%s_mer_trans", prefix);
+    appendf(out, "\n%s_mer_trans", prefix);  // sun_mer_trans, moon_mer_trans
     appendf(out, "=\"N.M.T.\"");
 }
 

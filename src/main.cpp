@@ -268,26 +268,56 @@ bool is_waning(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The phase name by the interval of the lunation that holds the instant and
+// the lit percentage p: the low name up to low_max, the middle one up to
+// mid_max, the high one above.  Near the quarters the thresholds differ by
+// side: before the first quarter 48 percent already counts as "First
+// Quarter", after it up to 52 percent still does (the same for the last).
+struct PhaseInterval {
+    int from, to;  // the interval [P_from, P_to] of the lunation
+    int low_max;
+    const char* low;
+    int mid_max;
+    const char* mid;
+    const char* high;
+};
+constexpr PhaseInterval PHASE_INTERVALS[] = {
+    {0, 1,  1, "New Moon",      47, "Waxing Crescent", "First Quarter"},
+    {1, 2, 52, "First Quarter", 97, "Waxing Gibbous",  "Full Moon"},
+    {2, 3, 52, "Last Quarter",  97, "Waning Gibbous",  "Full Moon"},
+    {3, 4,  1, "New Moon",      47, "Waning Crescent", "Last Quarter"},
+};
+
+// Picture number and font index of a waning or waxing phase by lit
+// percentage, in bands seven percent wide (the last eight): waning pictures
+// run 1 (almost dark) to 14 (almost full), waxing ones 29 (almost dark) down
+// to 16 (almost full); 15 is the full Moon and 30 the new Moon.
+struct PictureBand {
+    int first_pct;
+    MoonPicture waning;
+    MoonPicture waxing;
+};
+constexpr PictureBand PICTURE_BANDS[] = {
+    { 1, { 1,  0}, {29, 27}}, { 8, { 2,  1}, {28, 26}}, {15, { 3,  2}, {27, 25}},
+    {22, { 4,  3}, {26, 24}}, {29, { 5,  4}, {25, 23}}, {36, { 6,  5}, {24, 22}},
+    {43, { 7,  6}, {23, 21}}, {50, { 8,  7}, {22, 20}}, {57, { 9,  8}, {21, 19}},
+    {64, {10,  9}, {20, 18}}, {71, {11, 10}, {19, 17}}, {78, {12, 11}, {18, 16}},
+    {85, {13, 12}, {17, 15}}, {92, {14, 13}, {16, 14}},
+};
+
+}  // namespace
+
 const char* moon_phase_name(double t, const MoonPhaseSet& ph, int p) {
-    // Intervals in order; an instant on a boundary belongs to the earlier one.
-    // At t == P0 with p >= 2 the first interval names nothing; the second,
-    // which holds there too, then decides (as just after the new moon).
+    // An instant exactly at the new moon that begins the lunation names the
+    // New Moon when almost nothing is lit; otherwise the intervals decide
+    // (with p >= 2 there, as just after the new moon).
     if (ph[0] >= t && p <= 1) return "New Moon";
-    if (ph[0] <= t && t <= ph[1]) {
-        if (p <= 1) return "New Moon";
-        return p <= 47 ? "Waxing Crescent" : "First Quarter";
-    }
-    if (ph[1] <= t && t <= ph[2]) {
-        if (p <= 52) return "First Quarter";
-        return p <= 97 ? "Waxing Gibbous" : "Full Moon";
-    }
-    if (ph[2] <= t && t <= ph[3]) {
-        if (p <= 52) return "Last Quarter";
-        return p <= 97 ? "Waning Gibbous" : "Full Moon";
-    }
-    if (ph[3] <= t && t <= ph[4]) {
-        if (p <= 1) return "New Moon";
-        return p <= 47 ? "Waning Crescent" : "Last Quarter";
+    for (const PhaseInterval& in : PHASE_INTERVALS) {
+        if (!(ph[in.from] <= t && t <= ph[in.to])) continue;
+        if (p <= in.low_max) return in.low;
+        return p <= in.mid_max ? in.mid : in.high;
     }
     return "";  // t outside the lunation: no name (picture 99)
 }
@@ -299,8 +329,11 @@ MoonPicture moon_picture(std::string_view name, int p) {
     if (name == "Full Moon") return {15, 28};
     const bool waning = is_waning(name);
     if ((waning || is_waxing(name)) && p >= 1 && p <= 99) {
-        const int band = std::min((p - 1) / 7, 13);  // seven wide, the last one eight
-        return waning ? MoonPicture{band + 1, band} : MoonPicture{29 - band, 27 - band};
+        const PictureBand* band = PICTURE_BANDS;
+        for (const PictureBand& b : PICTURE_BANDS) {
+            if (b.first_pct <= p) band = &b;
+        }
+        return waning ? band->waning : band->waxing;
     }
     return {99, 30};
 }
@@ -372,6 +405,7 @@ Zone report_zone(const RunOptions& opt) { return Zone{opt.tz_hours, opt.zone_nam
 
 void sky_report(std::string& out, const RunOptions& opt, std::int64_t now) {
     const Zone zone = report_zone(opt);
+    select_zone(zone);
     // The lines of the requested date use the offset in force at its local
     // noon (with "-t", the fixed offset).
     const LocalOffset day_offset = offset_at_local_noon(zone, opt.year, opt.month, opt.day);

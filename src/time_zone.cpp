@@ -46,18 +46,30 @@ bool is_name_character(char c) {
            c == '_' || c == '+' || c == '-' || c == '.';
 }
 
-// The C library reads a named zone from the database when TZ is ":NAME".
-// The program's own times never depend on TZ (mk_tm and gmtime_r do not
-// read it), so the named zone can take its place for the whole run.
-void select_zone(const std::string& name) {
-    static std::string selected;
-    if (selected == name) return;
-    selected = name;
-    setenv("TZ", (":" + name).c_str(), 1);
-    tzset();
+// TZ for a zone: ":NAME" reads a named zone from the database; a fixed
+// offset is a POSIX zone "<+0530>-05:30" (POSIX counts hours west).
+std::string tz_value(const Zone& zone) {
+    if (zone.named()) return ":" + zone.name;
+    const LocalOffset o = fixed_offset(zone.fixed_hours);
+    const long west = -o.seconds;
+    const long magnitude = west < 0 ? -west : west;
+    char text[48];
+    std::snprintf(text, sizeof text, "<%s>%c%02d:%02d:%02d", o.name, west < 0 ? '-' : '+',
+                  static_cast<int>(magnitude / 3600 % 100), static_cast<int>(magnitude / 60 % 60),
+                  static_cast<int>(magnitude % 60));
+    return text;
 }
 
 }  // namespace
+
+void select_zone(const Zone& zone) {
+    static std::string selected;
+    const std::string value = tz_value(zone);
+    if (selected == value) return;
+    selected = value;
+    setenv("TZ", value.c_str(), 1);
+    tzset();
+}
 
 bool is_known_zone(std::string_view name) {
     if (name.empty() || name.size() > 255 || name.front() == '/') return false;
@@ -87,7 +99,7 @@ bool is_known_zone(std::string_view name) {
 
 LocalOffset offset_at(const Zone& zone, std::int64_t utc_seconds) {
     if (!zone.named()) return fixed_offset(zone.fixed_hours);
-    select_zone(zone.name);
+    select_zone(zone);
     const std::time_t t = static_cast<std::time_t>(utc_seconds);
     std::tm local{};
     if (static_cast<std::int64_t>(t) != utc_seconds || localtime_r(&t, &local) == nullptr) {

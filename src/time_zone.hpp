@@ -27,6 +27,12 @@ struct Zone {
     bool named() const { return !name.empty(); }
 };
 
+// Makes the zone the C library's local time (TZ) for the rest of the run.
+// The program's own times never depend on TZ (mk_tm and the day counts do
+// not read it): it matters for the named zone's offsets and for strftime's
+// "%s", which reads the broken-down time as local time.
+void select_zone(const Zone& zone);
+
 // The offset in force at `utc_seconds`.
 LocalOffset offset_at(const Zone& zone, std::int64_t utc_seconds);
 // The offset in force at 12:00 local time of a civil date (month and day may

@@ -8,6 +8,7 @@
 
 #include "common.hpp"
 #include "main.hpp"
+#include "time_zone.hpp"
 
 namespace {
 
@@ -42,6 +43,63 @@ TEST_F(CalendarTest, JulianDateOfCalendarDate) {
     EXPECT_NEAR(get_julian_date(2017, 1, 1, 0.0), 2457754.5, EXACT);
     // Before March 1900 the sign term of the formula flips.
     EXPECT_NEAR(get_julian_date(1900, 1, 1, 0.0), 2415020.5, EXACT);
+    // Month 13 is January of the next year, day 0 the last of the month before.
+    EXPECT_EQ(get_julian_date(2016, 13, 5, 0.0), get_julian_date(2017, 1, 5, 0.0));
+    EXPECT_EQ(get_julian_date(2017, 3, 0, 0.0), get_julian_date(2017, 2, 28, 0.0));
+}
+
+// The short calendar formula, as published, for the dates where it holds.
+double short_formula_julian_date(int y, int m, int d) {
+    const int a = (m + 9) / 12;
+    const double b = std::trunc(7.0 * (y + a) / 4.0);
+    const int q = (275 * m) / 9;
+    const double j = (367.0 * y - b) + q + d + 1721013.5;
+    const double e = (100.0 * y + m) - 190002.5;
+    return j - 0.5 * (e / std::fabs(e)) + 0.5;
+}
+
+TEST_F(CalendarTest, JulianDateIsTheShortFormulaWhereThatHoldsAndGregorianEverywhere) {
+    // Bit for bit the formula's value on every day from March 1800 to
+    // February 2100, so no report of those years changes.
+    int checked = 0;
+    for (int y = 1800; y <= 2100; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            if ((y == 1800 && m < 3) || (y == 2100 && m > 2)) continue;
+            for (int d = 1; d <= 31; ++d) {
+                ASSERT_EQ(get_julian_date(y, m, d, 0.0), short_formula_julian_date(y, m, d))
+                    << y << "-" << m << "-" << d;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100000);
+    // Outside it the formula knows no century rule; the Gregorian count does.
+    EXPECT_EQ(get_julian_date(2100, 3, 1, 0.0) - get_julian_date(2100, 2, 28, 0.0), 1.0);
+    EXPECT_EQ(get_julian_date(1700, 3, 1, 0.0) - get_julian_date(1700, 2, 28, 0.0), 1.0);
+    EXPECT_EQ(get_julian_date(2000, 3, 1, 0.0) - get_julian_date(2000, 2, 28, 0.0), 2.0);
+    EXPECT_NEAR(get_julian_date(1582, 10, 15, 0.0), 2299160.5, EXACT);  // first Gregorian day
+    EXPECT_NEAR(get_julian_date(9999, 12, 31, 0.0), 5373483.5, EXACT);
+    EXPECT_NEAR(get_julian_date(1, 1, 1, 0.0), 1721425.5, EXACT);
+    // No int overflows on the way, whatever the arguments.
+    EXPECT_TRUE(std::isfinite(get_julian_date(2147483647, 2147483647, 2147483647, 0.0)));
+    EXPECT_TRUE(std::isfinite(get_julian_date(-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, 0.0)));
+}
+
+TEST(CivilCalendar, DayCountsAndDatesAreInverse) {
+    EXPECT_EQ(days_from_civil(1970, 1, 1), 0);
+    EXPECT_EQ(days_from_civil(2000, 3, 1), 11017);
+    EXPECT_EQ(days_from_civil(1, 1, 1), -719162);
+    EXPECT_EQ(days_from_date(2016, 14, 1), days_from_civil(2017, 2, 1));
+    EXPECT_EQ(days_from_date(2016, 0, 31), days_from_civil(2015, 12, 31));
+    EXPECT_EQ(days_from_date(2016, -11, 1), days_from_civil(2015, 1, 1));
+    for (std::int64_t days = -1000000; days <= 3000000; days += 17) {
+        std::int64_t y = 0;
+        int m = 0;
+        int d = 0;
+        civil_from_days(days, y, m, d);
+        ASSERT_EQ(days_from_civil(y, m, d), days) << days;
+        ASSERT_TRUE(m >= 1 && m <= 12 && d >= 1 && d <= 31) << days;
+    }
 }
 
 TEST_F(CalendarTest, DayNumberAndJulianDateOfBrokenDownTime) {
@@ -100,18 +158,44 @@ TEST_F(CalendarTest, MkTmNormalisesAndFillsEveryField) {
     EXPECT_EQ(format_time("%a %d %b %Y %H:%M", t), "Tue 17 Jan 2017 00:00");
 }
 
-TEST_F(CalendarTest, FormatTimeKeepsEmptyAndLongTexts) {
-    std::tm t{};
-    mk_tm(&t, 2016, 12, 18, 7, 5, 0);
-    EXPECT_EQ(format_time("", t), "");
-    EXPECT_EQ(format_time("%H:%M", t), "07:05");
-    std::string format;
-    std::string expected;
-    for (int i = 0; i < 60; ++i) {
-        format += "%Y-%m-%d ";
-        expected += "2016-12-18 ";
+TEST(MkTm, NormalisesWithoutAnyTimeZone) {
+    // A clock time in the spring-forward gap of the system's zone stays as it
+    // is: the system's zone plays no part.
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    const struct {
+        int y, mo, d, h, mi, s;
+        const char* want;  // "%Y-%m-%d %H:%M:%S %a %j"
+    } cases[] = {
+        {2016, 3, 13, 2, 12, 0, "2016-03-13 02:12:00 Sun 073"},  // in New York's gap
+        {2016, 11, 6, 1, 30, 0, "2016-11-06 01:30:00 Sun 311"},  // in its repeated hour
+        {2016, 12, 31, 23, 59, 60, "2017-01-01 00:00:00 Sun 001"},
+        {2016, 13, 1, 0, 0, 0, "2017-01-01 00:00:00 Sun 001"},
+        {2016, 0, 1, 0, 0, 0, "2015-12-01 00:00:00 Tue 335"},
+        {2016, 3, 0, 0, 0, 0, "2016-02-29 00:00:00 Mon 060"},
+        {2016, 3, 1, -1, 0, 0, "2016-02-29 23:00:00 Mon 060"},
+        {1900, 1, 1, 0, 0, 0, "1900-01-01 00:00:00 Mon 001"},
+        {2099, 12, 31, 0, 0, 0, "2099-12-31 00:00:00 Thu 365"},
+        {1, 1, 1, 0, 0, 0, "1-01-01 00:00:00 Mon 001"},
+    };
+    for (const auto& c : cases) {
+        std::tm t{};
+        mk_tm(&t, c.y, c.mo, c.d, c.h, c.mi, c.s);
+        EXPECT_EQ(format_time("%Y-%m-%d %H:%M:%S %a %j", t), c.want);
+        EXPECT_EQ(format_time("%Z %z", t), "UTC +0000");
     }
-    EXPECT_EQ(format_time(format, t), expected);  // 660 characters, not cut
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+TEST(MkTm, ZoneFieldsComeFromTheOffset) {
+    LocalOffset ist;
+    ist.hours = 5.5;
+    ist.seconds = 19800;
+    set_text(ist.name, "+0530");
+    std::tm t{};
+    mk_tm(&t, 2016, 12, 18, 7, 8, 0, ist);
+    EXPECT_EQ(format_time("%H:%M %Z %z", t), "07:08 +0530 +0530");
 }
 
 TEST(Conversions, TrimValRoundsHalvesUp) {

@@ -135,9 +135,70 @@ TEST(CommandLine, Coordinates) {
     EXPECT_DOUBLE_EQ(p.opt.longitude, -7.0);
 }
 
-TEST(CommandLine, NonFiniteOffsetIsNotTaken) {
-    EXPECT_DOUBLE_EQ(parse({"-t", "nan"}).opt.tz_hours, 5.5);
-    EXPECT_DOUBLE_EQ(parse({"-t", "2", "-t", "inf"}).opt.tz_hours, 2.0);
+TEST(CommandLine, OffsetsOutsideADayAreNotTaken) {
+    const struct {
+        const char* value;
+        double want;  // tz_hours after "-t 2 -t value"
+    } cases[] = {
+        {"24", 24.0}, {"-24", -24.0}, {"13.75", 13.75}, {"24.01", 2.0}, {"-24.01", 2.0},
+        {"1440", 2.0}, {"1e5", 2.0},   {"1e308", 2.0}, {"nan", 2.0},     {"inf", 2.0},
+        {"-inf", 2.0}, {"x", 0.0},     // as atof reads it: no number is 0
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(parse({"-t", "2", "-t", c.value}).opt.tz_hours, c.want) << c.value;
+    }
+}
+
+TEST(CommandLine, ARejectedValueGivesOneLineNamingIt) {
+    testing::internal::CaptureStderr();
+    parse({"-t", "1e9\nlatitude=\"1\"", "28.6N"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ephemix: -t 1e9?latitude=\"1\": offset outside -24..24 hours, ignored\n");
+    testing::internal::CaptureStderr();
+    parse({"-y", "2016", "28.6N", "77.2E", "-t", "5.5"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(CommandLine, WholeNumbersAreHeldAtTheIntRange) {
+    const Parsed p = parse({"-y", "99999999999999999999", "-m", "-99999999999", "-d", " +17x"});
+    EXPECT_EQ(p.opt.year, 2147483647);
+    EXPECT_EQ(p.opt.month, -2147483647 - 1);
+    EXPECT_EQ(p.opt.day, 17);
+}
+
+TEST(CommandLine, ZoneAndOffsetTheLaterCounts) {
+    {
+        const Parsed p = parse({"-t", "3", "--tz", "Europe/Berlin"});
+        EXPECT_EQ(p.opt.zone_name, "Europe/Berlin");
+    }
+    {
+        const Parsed p = parse({"--tz", "Europe/Berlin", "-t", "3"});
+        EXPECT_TRUE(p.opt.zone_name.empty());
+        EXPECT_DOUBLE_EQ(p.opt.tz_hours, 3.0);
+    }
+    {   // Values that are not taken change nothing.
+        const Parsed p = parse({"--tz", "Europe/Berlin", "-t", "99", "--tz", "Nowhere/Else"});
+        EXPECT_EQ(p.opt.zone_name, "Europe/Berlin");
+    }
+}
+
+TEST(CommandLine, PresentMoment) {
+    EXPECT_FALSE(parse({"28.6N"}).opt.now_given);
+    const Parsed p = parse({"--now", "2016-12-18T06:30Z"});
+    EXPECT_TRUE(p.opt.now_given);
+    EXPECT_EQ(p.opt.now_seconds, 1482042600);
+    const Parsed q = parse({"--now", "@1", "--now", "yesterday"});
+    EXPECT_EQ(q.opt.now_seconds, 1);
+}
+
+TEST(CommandLine, HelpAndVersionOnlyAtTheStartOfAPass) {
+    EXPECT_EQ(parse({"--help"}).end, ArgumentsEnd::LongHelp);
+    EXPECT_EQ(parse({"--version"}).end, ArgumentsEnd::Version);
+    EXPECT_EQ(parse({"28.6N", "--version", "-h"}).end, ArgumentsEnd::Version);
+    // Taken as the value of "-y" (atoi gives 0), then seen as no option.
+    const Parsed p = parse({"-y", "--version"});
+    EXPECT_EQ(p.end, ArgumentsEnd::Done);
+    EXPECT_TRUE(p.opt.year_given);
 }
 
 TEST(CommandLine, TimeFormatsLosePlusSigns) {
@@ -178,7 +239,8 @@ TEST(CommandLine, MetarOptions) {
 }
 
 TEST(CommandLine, OptionWithoutItsValueEndsThePasses) {
-    for (const char* option : {"-y", "-m", "-d", "--metar", "--metarwx", "-t", "-o", "-n", "-a", "-b"}) {
+    for (const char* option :
+         {"-y", "-m", "-d", "--metar", "--metarwx", "-t", "-o", "-n", "-a", "-b", "--tz", "--now"}) {
         SCOPED_TRACE(option);
         const Parsed p = parse({"28.6N", "-o", "3", option});
         EXPECT_EQ(p.end, ArgumentsEnd::Done);

@@ -63,16 +63,33 @@ TEST(MoonPhaseEnding, NamePictureAndFontCharacter) {
     }
 }
 
-TEST(MoonPhaseEnding, BandTableCoversEveryPercentage) {
-    for (int p = 1; p <= 99; ++p) {
-        const MoonPicture waning = moon_picture("Waning Crescent", p);
-        const MoonPicture waxing = moon_picture("Waxing Gibbous", p);
-        const int band = p <= 91 ? (p - 1) / 7 : 13;
-        EXPECT_EQ(waning.picture, band + 1) << p;
-        EXPECT_EQ(waning.font_index, band) << p;
-        EXPECT_EQ(waxing.picture, 29 - band) << p;
-        EXPECT_EQ(waxing.font_index, 27 - band) << p;
+// The published picture table, checked at both edges of every band.
+TEST(MoonPhaseEnding, PicturesAtTheBandEdges) {
+    const struct {
+        int first, last;
+        int waning_picture, waning_index, waxing_picture, waxing_index;
+    } bands[] = {
+        {1, 7, 1, 0, 29, 27},     {8, 14, 2, 1, 28, 26},    {15, 21, 3, 2, 27, 25},
+        {22, 28, 4, 3, 26, 24},   {29, 35, 5, 4, 25, 23},   {36, 42, 6, 5, 24, 22},
+        {43, 49, 7, 6, 23, 21},   {50, 56, 8, 7, 22, 20},   {57, 63, 9, 8, 21, 19},
+        {64, 70, 10, 9, 20, 18},  {71, 77, 11, 10, 19, 17}, {78, 84, 12, 11, 18, 16},
+        {85, 91, 13, 12, 17, 15}, {92, 99, 14, 13, 16, 14},
+    };
+    for (const auto& b : bands) {
+        for (const int p : {b.first, b.last}) {
+            for (const char* name : {"Waning Crescent", "Waning Gibbous", "Last Quarter"}) {
+                const MoonPicture pic = moon_picture(name, p);
+                EXPECT_EQ(pic.picture, b.waning_picture) << name << " " << p;
+                EXPECT_EQ(pic.font_index, b.waning_index) << name << " " << p;
+            }
+            for (const char* name : {"Waxing Crescent", "Waxing Gibbous", "First Quarter"}) {
+                const MoonPicture pic = moon_picture(name, p);
+                EXPECT_EQ(pic.picture, b.waxing_picture) << name << " " << p;
+                EXPECT_EQ(pic.font_index, b.waxing_index) << name << " " << p;
+            }
+        }
     }
+    // No name: picture 99, the "-" character.
     EXPECT_EQ(moon_picture("", 50).picture, 99);
     EXPECT_EQ(moon_font_char(0, moon_picture("", 50).font_index), '-');
 }

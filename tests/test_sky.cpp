@@ -568,3 +568,81 @@ TEST_F(SkyText, SituationLines) {
     print_situation(out, SUN_CROSSES, "x=", "y=", "", "", 6.0, 18.0, 2016, 12, 18, UTC_ZONE);
     EXPECT_EQ(out, "\nx=\"\"\ny=\"\"");
 }
+
+// ---- The whole report: zones and the present moment ----------------------------
+
+namespace {
+
+RunOptions report_options(int year, int month, int day, double lat, double lon) {
+    RunOptions opt;
+    opt.year = year;
+    opt.month = month;
+    opt.day = day;
+    opt.latitude = lat;
+    opt.longitude = lon;
+    opt.position_flags = 3;
+    return opt;
+}
+
+// The report up to its "moon_age" line: the header, the event and twilight
+// lines of the date, the positions.
+std::string date_part(const std::string& report) { return report.substr(0, report.find("\nmoon_age=")); }
+
+std::int64_t value_after(const std::string& report, const std::string& key) {
+    const std::size_t at = report.find(key + "=\"");
+    EXPECT_NE(at, std::string::npos) << key;
+    return std::stoll(report.substr(at + key.size() + 2));
+}
+
+}  // namespace
+
+TEST_F(SkyText, NamedZoneUsesTheOffsetOfTheDatesLocalNoon) {
+    tformat = "%d %H:%M";
+    const struct {
+        int month;
+        double fixed_hours;  // Berlin's offset then
+    } cases[] = {{1, 1.0}, {7, 2.0}, {3, 1.0}, {10, 2.0}};
+    for (const auto& c : cases) {
+        RunOptions fixed = report_options(2017, c.month, c.month == 3 ? 25 : c.month == 10 ? 28 : 15, 52.5, 13.4);
+        fixed.tz_hours = c.fixed_hours;
+        RunOptions named = fixed;
+        named.zone_name = "Europe/Berlin";
+        std::string a;
+        std::string b;
+        sky_report(a, fixed, 1490011200);
+        sky_report(b, named, 1490011200);
+        EXPECT_EQ(date_part(a), date_part(b)) << c.month;
+    }
+}
+
+TEST_F(SkyText, PhaseDatesBelongToThePresentLunationAndTheNext) {
+    moon_format = "%s";  // seconds since the epoch
+    const struct {
+        int year, month, day;
+        std::int64_t now;
+        double tz_hours;
+    } cases[] = {
+        {2016, 12, 18, 1798416000, 5.5},   // ten years before the present moment
+        {2016, 12, 18, 1482042600, 5.5},   // the same day
+        {1990, 6, 1, 2222121600, -3.5},    // fifty years before
+        {2060, 1, 1, 1482042600, 13.75},   // forty years after
+        {2017, 1, 31, 1485820800, 0.0},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        RunOptions opt = report_options(c.year, c.month, c.day, 28.6, 77.2);
+        opt.tz_hours = c.tz_hours;
+        sky_report(out, opt, c.now);
+        SCOPED_TRACE(c.now);
+        const std::int64_t day = 86400;
+        const std::int64_t last_new = value_after(out, "Last_New_Moon");
+        EXPECT_LE(last_new, c.now);
+        EXPECT_GE(last_new, c.now - 31 * day);
+        for (const char* key : {"First_Quarter", "Full_Moon", "Last_Quarter", "Next_New_Moon"}) {
+            const std::int64_t t = value_after(out, key);
+            EXPECT_GE(t, c.now) << key;
+            EXPECT_LE(t, c.now + 60 * day) << key;
+        }
+    }
+    moon_format.clear();
+}

@@ -209,16 +209,16 @@ sky_case(sky_year_9999 sky_year_9999.out 1482042600 -y 9999 -m 12 -d 31 28.6N 77
 # A local time in the system zone's spring-forward gap (New York, 13 March
 # 2016) is printed as it is: 02:12, under every system zone.
 sky_case(sky_dst_gap sky_dst_gap.out 1457872400 -y 2016 -m 3 -d 13 40.7N 0E -t -4 -a "%Y-%m-%d %H:%M")
-# %Z and %z name the offset the times are given in.
+# %Z and %z name the offset the times are given in; %s is the instant.
 sky_case(sky_zone_texts sky_zone_texts.out 1482042600
-  -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a "%H:%M %Z %z" -b "%d %b %Y %H:%M %Z %z")
+  -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a "%H:%M %Z %z %s" -b "%d %b %Y %H:%M %Z %z %s")
 # A named zone: the date's times at the offset of its local noon (CET in
 # January, CEST in July), each phase date at the offset in force then (the
 # changes of 26 March and 29 October 2017 fall among them).
 sky_case(sky_berlin_january sky_berlin_january.out 1490011200
-  -y 2017 -m 1 -d 15 52.5N 13.4E --tz Europe/Berlin -a "%H:%M %Z %z" -b "%d %b %Y %H:%M %Z %z")
+  -y 2017 -m 1 -d 15 52.5N 13.4E --tz Europe/Berlin -a "%H:%M %Z %z %s" -b "%d %b %Y %H:%M %Z %z %s")
 sky_case(sky_berlin_july sky_berlin_july.out 1508500800
-  -y 2017 -m 7 -d 15 52.5N 13.4E --tz Europe/Berlin -a "%H:%M %Z %z" -b "%d %b %Y %H:%M %Z %z")
+  -y 2017 -m 7 -d 15 52.5N 13.4E --tz Europe/Berlin -a "%H:%M %Z %z %s" -b "%d %b %Y %H:%M %Z %z %s")
 # A requested date ten years before the present moment: the five phase dates
 # all belong to the present lunation and the next.
 sky_case(sky_phases_of_the_present sky_phases_of_the_present.out 1798416000
