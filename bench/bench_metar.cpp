@@ -1,4 +1,6 @@
-// Decode + format throughput over the real corpus (data/metar/corpus.txt).
+// Decode + format throughput over the real corpus (data/metar/corpus.txt),
+// with the report printer as shipped (append_format, the printf subset) and,
+// side by side, the same printer through the C library's vsnprintf.
 //
 // Runs in a fresh empty directory, so no station directory is found (the
 // not-found station block), with standard error sent to /dev/null so that
@@ -15,8 +17,12 @@
 #include <vector>
 
 #include "dcdmetar.hpp"
-#include "main.hpp"
+#include "common.hpp"
 #include "prtdmetr.hpp"
+
+// The printer of prtdmetr.cpp compiled once more with append_format replaced
+// by appendf (every line through vsnprintf); see bench/CMakeLists.txt.
+void sprint_metar_vsnprintf(std::string& text, const DecodedReport& record);
 
 namespace {
 
@@ -47,6 +53,7 @@ void without_station_directory() {
 }
 
 // state.range(0): the unit mode (use_fahrenheit), 0 report units, 1 panel.
+// state.range(1): the printer, 0 as shipped, 1 through vsnprintf.
 void BM_DecodeAndFormatCorpus(benchmark::State& state) {
     without_station_directory();
     const auto& reports = corpus();
@@ -55,12 +62,13 @@ void BM_DecodeAndFormatCorpus(benchmark::State& state) {
         return;
     }
     use_fahrenheit = static_cast<int>(state.range(0));
+    const auto print = state.range(1) == 0 ? sprint_metar : sprint_metar_vsnprintf;
     std::string text;
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const std::string& report : reports) {
             DecodedReport record;
-            if (DcdMETAR(report.c_str(), record) == 0) sprint_metar(text, record);
+            if (DcdMETAR(report.c_str(), record) == 0) print(text, record);
             bytes += text.size();
             benchmark::DoNotOptimize(text.data());
         }
@@ -70,7 +78,10 @@ void BM_DecodeAndFormatCorpus(benchmark::State& state) {
     state.counters["output_bytes_per_report"] =
         static_cast<double>(bytes) / static_cast<double>(state.iterations() * reports.size());
 }
-BENCHMARK(BM_DecodeAndFormatCorpus)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndFormatCorpus)
+    ->ArgNames({"panel", "vsnprintf"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // Decoding alone, for comparison.
 void BM_DecodeCorpus(benchmark::State& state) {

@@ -10,6 +10,7 @@
 # The METAR case runs in BUILD_DIR, where the build keeps a copy of the
 # shipped station directory, so its lookup reads the real file.
 set -eu
+command -v hyperfine >/dev/null 2>&1 || "$(dirname "$0")/../scripts/install-deps" bench
 build=$(cd "${1:-build/default}" && pwd)
 cd "$build"
 json=$(mktemp)

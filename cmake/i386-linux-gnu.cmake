@@ -8,11 +8,9 @@ set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 # Double arithmetic in SSE2 registers, as on x86-64: the x87 unit's extended
 # precision would change truncated results (a clock time one second apart)
 # and so the program's output.
-# A 64-bit time_t (and off_t, which glibc requires with it): the clock, the
-# present moment and the time-zone database hold after 19 January 2038 as
-# in the 64-bit build.
-set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse -D_FILE_OFFSET_BITS=64 -D_TIME_BITS=64")
-set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse -D_FILE_OFFSET_BITS=64 -D_TIME_BITS=64")
+# (The 64-bit time_t of every 32-bit build is set in CMakeLists.txt.)
+set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-m32")
 find_program(EPHEMIX_QEMU_I386 qemu-i386 REQUIRED)

@@ -1,5 +1,6 @@
 #include "antoi.hpp"
 
+#include <algorithm>
 #include <climits>
 
 #include "stspack2.hpp"
@@ -36,3 +37,8 @@ int antoi(const char* text, int n) {
 }
 
 int antoi(const char* text) { return convert(text, -1); }
+
+int antoi(std::string_view part) {
+    const auto n = std::min<std::size_t>(part.size(), INT_MAX);
+    return antoi(part.data(), static_cast<int>(n));
+}

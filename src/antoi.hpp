@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // The integer value of the first n characters of text (fewer when the text
 // ends first), read as the C library's atoi reads: optional leading
@@ -13,3 +14,7 @@ int antoi(const char* text, int n);
 
 // The same conversion of the whole text (the decoders' atoi).
 int antoi(const char* text);
+
+// The same conversion of a text part, never read past its end (the part need
+// not be terminated); an empty part gives 0.
+int antoi(std::string_view part);

@@ -62,3 +62,29 @@ int charcmp(const char* token, const char* pattern) {
     }
     return 1;
 }
+
+// ---- Whole-token tests ------------------------------------------------------------
+
+bool is_compass_point(const char* token) {
+    static constexpr const char* POINTS[] = {"N", "NE", "NW", "S", "SE", "SW", "E", "W"};
+    for (const char* point : POINTS) {
+        if (equals(token, point)) return true;
+    }
+    return false;
+}
+
+const char* cover_amount(const char* text) {
+    static constexpr const char* AMOUNTS[] = {"FEW", "SCT", "BKN", "OVC"};
+    for (const char* amount : AMOUNTS) {
+        if (begins_with(text, amount)) return amount;
+    }
+    return nullptr;
+}
+
+bool is_part_obscur_code(const char* token) {
+    static constexpr const char* CODES[] = {"FEW///", "SCT///", "BKN///", "FEW000", "SCT000", "BKN000"};
+    for (const char* code : CODES) {
+        if (equals(token, code)) return true;
+    }
+    return false;
+}

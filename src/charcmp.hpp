@@ -1,5 +1,9 @@
-// charcmp: the token pattern matcher of the METAR decoders.
+// charcmp: the token pattern matcher of the METAR decoders, and the
+// whole-token tests that the body and remarks decoders share.
 #pragma once
+
+#include <cstring>
+#include <string_view>
 
 // Pattern language (one element matches one token character, except m):
 //   'X'  the character X itself (case-sensitive; the closing quote is skipped
@@ -13,3 +17,32 @@
 // prefix; characters after the last one matched are not examined.
 // Returns 1 on a match, 0 otherwise.  A null token is an empty token.
 int charcmp(const char* token, const char* pattern);
+
+// ---- Whole-token tests ------------------------------------------------------------
+// A null token is no word: each of these gives false (or null) for it.
+
+// token is exactly word.  The first characters are compared before the
+// library call: most tokens offered to a recogniser differ from its word at
+// once.
+inline bool equals(const char* token, const char* word) {
+    return token != nullptr && token[0] == word[0] && std::strcmp(token, word) == 0;
+}
+
+// token begins with prefix (a non-empty prefix).
+inline bool begins_with(const char* token, std::string_view prefix) {
+    return token != nullptr && token[0] == prefix[0] && std::strncmp(token, prefix.data(), prefix.size()) == 0;
+}
+
+// One of the eight compass points "N", "NE", "NW", "S", "SE", "SW", "E", "W",
+// compared whole.
+bool is_compass_point(const char* token);
+
+// The sky-cover amount that text begins with, "FEW", "SCT", "BKN" or "OVC"
+// (the cloud layers of the body, the variable sky and obscuration-aloft
+// remarks), or null.
+const char* cover_amount(const char* text);
+
+// A partial-obscuration amount code, compared whole: "FEW///", "SCT///",
+// "BKN///", "FEW000", "SCT000" or "BKN000" (written in the body, completed
+// with its phenomenon in the remarks).
+bool is_part_obscur_code(const char* token);

@@ -200,6 +200,13 @@ void appendf(std::string& out, const char* format, ...) {
     va_end(args);
 }
 
+// Why the report printers have their own printf subset: measured side by
+// side in one run of bench_metar (decode and format of every corpus report,
+// the printer as shipped against the same printer with every line through
+// vsnprintf), a report takes 3.1 instead of 4.0 microseconds, 317-323
+// thousand reports a second instead of 246-253 thousand.  A single --metar
+// process (about 1 ms) does not show the 0.9 microseconds; --metart and any run
+// over many reports spend about a fifth less time on each report.
 void append_format(std::string& out, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -151,7 +151,8 @@ void appendf(std::string& out, const char* format, ...)
 // appendf for the report printers, without going through vsnprintf for the
 // conversions they use: %d, %s, %c and %f with an optional precision (".N"),
 // and "%%".  Output is byte for byte what printf gives; any other conversion
-// (flags, widths, length modifiers) makes it fall back to appendf.
+// (flags, widths, length modifiers) makes it fall back to appendf.  What it
+// saves is measured by bench_metar (see common.cpp).
 void append_format(std::string& out, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 

@@ -10,6 +10,7 @@
 #include "antoi.hpp"
 #include "charcmp.hpp"
 #include "dcdmtrmk.hpp"
+#include "fracpart.hpp"
 #include "stspack2.hpp"
 
 void InitDcdMETAR(DecodedReport& record) { record = DecodedReport{}; }
@@ -89,10 +90,6 @@ void freeTokens(char** list) {
 
 namespace {
 
-bool equals(const char* token, const char* word) {
-    return token != nullptr && std::strcmp(token, word) == 0;
-}
-
 // Index of the first occurrence of needle in token, or -1.
 int find(const char* token, const char* needle) {
     const char* p = std::strstr(token, needle);
@@ -105,35 +102,14 @@ int find(const char* token, char c) {
 
 int length(const char* token) { return static_cast<int>(std::strlen(token)); }
 
-// All of token[from, from + n) are digits and there is at least one; false
-// when the token ends before from + n (nothing past its end is read).
-bool digits(const char* token, int from, int n) {
-    if (n < 1 || from < 0) return false;
-    for (int i = 0; i < from + n; ++i) {
-        if (token[i] == '\0') return false;
-        if (i >= from && !ascii_isdigit(static_cast<unsigned char>(token[i]))) return false;
-    }
-    return true;
-}
+}  // namespace
 
-// The eight compass points, compared whole.
-bool is_compass_point(const char* text) {
-    static const char* const POINTS[] = {"NE", "NW", "SE", "SW", "N", "S", "E", "W"};
-    for (const char* p : POINTS) {
-        if (std::strcmp(text, p) == 0) return true;
-    }
-    return false;
-}
-
-// One-word indicators: exactly `word` sets `flag` and consumes the token.
 bool single_word(const char* token, const char* word, Flag& flag, int& index) {
     if (!equals(token, word)) return false;
     flag = 1;
     ++index;
     return true;
 }
-
-}  // namespace
 
 // ---- Report type, station, time and indicators -------------------------------------------
 
@@ -174,7 +150,7 @@ bool isTimeUTC(const char* token, DecodedReport& record, int& index) {
     const bool zulu = (len == 5 || len == 7);
     const int ndigits = zulu ? len - 1 : len;
     if (ndigits != 4 && ndigits != 6) return false;
-    if (!digits(token, 0, ndigits)) return false;
+    if (!digits_at(token, ndigits)) return false;
     if (zulu && token[len - 1] != 'Z') return false;
     const char* hhmm = token + (ndigits - 4);
     if (ndigits == 6) record.ob_date = antoi(token, 2);
@@ -223,15 +199,15 @@ bool isWindData(const char* token, DecodedReport& record, int& index) {
         // digits between the "G" and the "KT".  A "KT" before the "G" fails
         // the first test.
         const int gust_len = kt - g - 1;
-        if ((g != 5 && g != 6) || !digits(token, 0, g)) return false;
-        if ((gust_len != 2 && gust_len != 3) || !digits(token, g + 1, gust_len)) return false;
+        if ((g != 5 && g != 6) || !digits_at(token, g)) return false;
+        if ((gust_len != 2 && gust_len != 3) || !digits_at(token + g + 1, gust_len)) return false;
         record.wind_dir = antoi(token, 3);
         record.wind_speed = antoi(token + 3, g - 3);
         record.wind_gust = antoi(token + g + 1, gust_len);
         ++index;
         return true;
     }
-    if ((kt != 5 && kt != 6) || !digits(token, 0, kt)) return false;
+    if ((kt != 5 && kt != 6) || !digits_at(token, kt)) return false;
     record.wind_dir = antoi(token, 3);
     record.wind_speed = antoi(token + 3, kt - 3);
     ++index;
@@ -261,12 +237,11 @@ float prevailVSBY(const char* text) {
     if (unit < 0) return 0.0f;
     const int slash = find(text, '/');
     if (slash < 0) return static_cast<float>(antoi(text, unit));
-    // Numerator and denominator are read whole, whatever their length.  A
-    // "/" after the unit mark leaves an empty denominator.
-    const int numerator = antoi(text, slash);
-    const int denominator = antoi(text + slash + 1, unit - slash - 1);
-    if (denominator == 0) return UNSET_FLOAT;  // 1/0, 0/0: no value
-    return static_cast<float>(numerator) / static_cast<float>(denominator);
+    // A "/" after the unit mark leaves an empty denominator: no value.
+    if (slash > unit) return UNSET_FLOAT;
+    // Numerator and denominator are read whole, whatever their length; 1/0
+    // and 0/0 have no value.
+    return fracPart(std::string_view(text, static_cast<std::size_t>(unit)));
 }
 
 namespace {
@@ -277,7 +252,7 @@ bool statute_fraction(const char* token, float& value) {
     const int slash = find(token, '/');
     const int sm = find(token, "SM");
     if (slash < 0 || sm < 0) return false;
-    if (!digits(token, 0, slash) || !digits(token, slash + 1, sm - slash - 1)) return false;
+    if (!digits_at(token, slash) || !digits_at(token + slash + 1, sm - slash - 1)) return false;
     value = prevailVSBY(token);
     return value != UNSET_FLOAT;
 }
@@ -302,7 +277,7 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         return true;
     }
     if (const int km = find(t, "KM"); km >= 0) {
-        if (!digits(t, 0, km)) return false;
+        if (!digits_at(t, km)) return false;
         const float value = prevailVSBY(t);
         if (value == UNSET_FLOAT) return false;
         record.prevail_vsby_km = value;
@@ -315,7 +290,7 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         if (has_slash) {
             if (!statute_fraction(t, value)) return false;
         } else {
-            if (!digits(t, 0, sm)) return false;
+            if (!digits_at(t, sm)) return false;
             value = prevailVSBY(t);
         }
         record.prevail_vsby_sm = value;
@@ -323,7 +298,7 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         return true;
     }
     const int len = length(t);
-    if (len <= 3 && digits(t, 0, len)) {
+    if (len <= 3 && digits_at(t, len)) {
         // Whole miles, the fraction follows in the next token.
         const char* next = position[1];
         float fraction = 0.0f;
@@ -332,7 +307,7 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         index += 2;
         return true;
     }
-    if (len >= 4 && digits(t, 0, 4)) {
+    if (len >= 4 && digits_at(t, 4)) {
         // The direction is stored before the value is tested.
         if (is_compass_point(t + 4)) set_text(record.vsby_direction, t + 4);
         const int v = antoi(t);
@@ -417,15 +392,6 @@ const char* wx_symbol_at(const char* text) {
     return nullptr;
 }
 
-bool is_part_obscur_code(const char* token) {
-    static const char* const CODES[] = {"FEW///", "SCT///", "BKN///", "FEW000", "SCT000", "BKN000"};
-    if (token == nullptr) return false;
-    for (const char* c : CODES) {
-        if (std::strcmp(token, c) == 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // isPresentWX: one entry per weather symbol of the token, each with the "+"
@@ -470,11 +436,10 @@ bool isPartObscur(char** position, DecodedReport& record, int& index) {
 
 bool isCldLayer(const char* text) {
     if (text == nullptr || length(text) < 6) return false;
-    const bool cover = std::strncmp(text, "OVC", 3) == 0 || std::strncmp(text, "SCT", 3) == 0 ||
-                       std::strncmp(text, "FEW", 3) == 0 || std::strncmp(text, "BKN", 3) == 0;
+    const bool cover = cover_amount(text) != nullptr;
     const bool synoptic = ascii_isdigit(static_cast<unsigned char>(text[0])) &&
                           (std::strncmp(text + 1, "CU", 2) == 0 || std::strncmp(text + 1, "SC", 2) == 0);
-    return (cover || synoptic) && digits(text, 3, 3);
+    return (cover || synoptic) && digits_at(text + 3, 3);
 }
 
 // Reads the coded height as atoi does.  A height beyond the int range has no
@@ -504,7 +469,7 @@ bool isSkyCond(char** position, DecodedReport& record, int& index) {
         ++index;
         return true;
     }
-    if (std::strncmp(t, "VV", 2) == 0 && length(t) == 5 && digits(t, 2, 3)) {
+    if (begins_with(t, "VV") && length(t) == 5 && digits_at(t + 2, 3)) {
         record.vert_vsby = CodedHgt2Meters(t + 2);
         set_text(record.cloud[0].cloud_type, "VV");
         ++index;
@@ -526,9 +491,9 @@ namespace {
 
 // A temperature or dew-point part: an optional "M" (minus) and digits.  A
 // part without any digit ("" or "M" alone) gives no value.
-int part_value(const char* digits_at, int n, bool minus) {
+int temperature_part(const char* text, int n, bool minus) {
     if (n <= 0) return UNSET_INT;
-    const int v = antoi(digits_at, n);
+    const int v = antoi(text, n);
     return minus ? -v : v;
 }
 
@@ -561,21 +526,21 @@ bool isTempGroup(const char* token, DecodedReport& record, int& index) {
     } else if (charcmp(token, "'M'dd'/'aa")) {
         temperature = -antoi(token + 1, slash - 1);
     } else if (t_digits && d_digits) {
-        temperature = part_value(token, slash, false);
-        dewpoint = part_value(d, dlen, false);
+        temperature = temperature_part(token, slash, false);
+        dewpoint = temperature_part(d, dlen, false);
     } else if (t_minus && d_minus) {
-        temperature = part_value(token + 1, slash - 1, true);
-        dewpoint = part_value(d + 1, dlen - 1, true);
+        temperature = temperature_part(token + 1, slash - 1, true);
+        dewpoint = temperature_part(d + 1, dlen - 1, true);
     } else if (t_minus && d_digits) {
-        temperature = part_value(token + 1, slash - 1, true);
-        dewpoint = part_value(d, dlen, false);
+        temperature = temperature_part(token + 1, slash - 1, true);
+        dewpoint = temperature_part(d, dlen, false);
     } else if (t_digits && d_minus) {
-        temperature = part_value(token, slash, false);
-        dewpoint = part_value(d + 1, dlen - 1, true);
+        temperature = temperature_part(token, slash, false);
+        dewpoint = temperature_part(d + 1, dlen - 1, true);
     } else if (t_digits && len <= 3) {
-        temperature = part_value(token, slash, false);
+        temperature = temperature_part(token, slash, false);
     } else if (t_minus && len <= 4) {
-        temperature = part_value(token + 1, slash - 1, true);
+        temperature = temperature_part(token + 1, slash - 1, true);
     } else {
         return false;
     }

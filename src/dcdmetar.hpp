@@ -223,6 +223,10 @@ int ResetMETARGroup(int current_group, int last_group);
 // index past every token consumed and returns true; otherwise it returns
 // false and leaves the index alone.  A null token gives false.
 
+// One-word indicator of the body or the remarks: a token that is exactly
+// word sets flag and is consumed.
+bool single_word(const char* token, const char* word, Flag& flag, int& index);
+
 bool isCodeName(const char* token, DecodedReport& record, int& index);
 bool isStnId(const char* token, DecodedReport& record, int& index);
 bool isNIL(const char* token, DecodedReport& record, int& index);

@@ -434,45 +434,37 @@ double day_length_hours(const RiseSet& search) {
 
 namespace {
 
-void print_rise_lines(std::string& out, const char* prefix, const RiseSet& rs,
-                      int year, int month, int day, const LocalOffset& zone) {
-    if (rs.rise_found) {
-        display_event_time(out, prefix, "rise", year, month, day, rs.rise_hours, zone);
-    } else {
-        // Keys: sun_rise, sun_rise_T, moon_rise, moon_rise_T.
-        appendf(out, "\n%s_rise=\"%s\"", prefix, rs.above_at_start ? "A.A.H." : "A.B.H.");
-        appendf(out, "\n%s_rise_T=\"NA\"", prefix);
+SkyEvent event_at(double hours) { return SkyEvent{true, hours, NoEvent::BelowHorizon}; }
+SkyEvent no_event(NoEvent why) { return SkyEvent{false, 0.0, why}; }
+NoEvent above_or_below(bool above) { return above ? NoEvent::AboveHorizon : NoEvent::BelowHorizon; }
+
+const char* horizon_text(NoEvent why) { return why == NoEvent::AboveHorizon ? "A.A.H." : "A.B.H."; }
+
+// The "<prefix>_<event>" and "_T" lines of an event that occurs, or the
+// "A.A.H."/"A.B.H." and "NA" lines of one that does not.
+// Keys: sun_rise, sun_rise_T, sun_set, sun_set_T, moon_rise, moon_rise_T,
+// moon_set, moon_set_T.
+void print_rise_or_set(std::string& out, const char* prefix, const char* event, const SkyEvent& e,
+                       int year, int month, int day, const LocalOffset& zone) {
+    if (e.occurs) {
+        display_event_time(out, prefix, event, year, month, day, e.hours, zone);
+        return;
     }
+    appendf(out, "\n%s_%s=\"%s\"", prefix, event, horizon_text(e.why));
+    appendf(out, "\n%s_%s_T=\"NA\"", prefix, event);
 }
 
-void print_set_lines(std::string& out, const char* prefix, const RiseSet& rs,
-                     int year, int month, int day, const LocalOffset& zone) {
-    if (rs.set_found) {
-        display_event_time(out, prefix, "set", year, month, day, rs.set_hours, zone);
-    } else {
-        // Keys: sun_set, sun_set_T, moon_set, moon_set_T.
-        appendf(out, "\n%s_set=\"%s\"", prefix, rs.up() ? "A.A.H." : "A.B.H.");
-        appendf(out, "\n%s_set_T=\"NA\"", prefix);
-    }
-}
-
-// A body that never came up during the day is not searched for a transit.
-void print_transit_lines(std::string& out, int body, const RiseSet& rs, double mjd0,
-                         double lon_west, int year, int month, int day, const LocalOffset& zone) {
-    const char* prefix = body_prefix(body);
-    if (rs.up()) {
-        const Transit tr = get_transit(body, mjd0, lon_west);
-        if (tr.found && tr.hours < HOURS_PER_DAY) {
-            display_event_time(out, prefix, "mer_trans", year, month, day, tr.hours, zone);
-            return;
-        }
+void print_transit_lines(std::string& out, const char* prefix, const SkyEvent& e,
+                         int year, int month, int day, const LocalOffset& zone) {
+    if (e.occurs) {
+        display_event_time(out, prefix, "mer_trans", year, month, day, e.hours, zone);
+        return;
     }
     appendf(out, "\n%s_mer_trans", prefix);  // sun_mer_trans, moon_mer_trans
     appendf(out, "=\"N.M.T.\"");
 }
 
-void print_day_length_lines(std::string& out, const RiseSet& rs) {
-    const double length = day_length_hours(rs);
+void print_day_length_lines(std::string& out, double length) {
     const ClockTime c = split_hours(length);
     appendf(out, "\nlength_day=\"%2.2dh %2.2dm\"", c.hours, c.minutes);
     appendf(out, "\nlength_day_T=\"%1d.%2.2d\"", c.hours, c.minutes);
@@ -481,14 +473,29 @@ void print_day_length_lines(std::string& out, const RiseSet& rs) {
 
 }  // namespace
 
+BodyEvents day_events(int body, double mjd0, double lon_west, double latitude) {
+    const RiseSet rs = find_rise_set(body, mjd0, lon_west, latitude);
+    BodyEvents ev;
+    ev.rise = rs.rise_found ? event_at(rs.rise_hours) : no_event(above_or_below(rs.above_at_start));
+    ev.set = rs.set_found ? event_at(rs.set_hours) : no_event(above_or_below(rs.up()));
+    if (!rs.up()) {
+        ev.transit = no_event(NoEvent::BelowHorizon);
+    } else {
+        const Transit tr = get_transit(body, mjd0, lon_west);
+        ev.transit = (tr.found && tr.hours < HOURS_PER_DAY) ? event_at(tr.hours) : no_event(NoEvent::NoTransit);
+    }
+    ev.day_length_hours = day_length_hours(rs);
+    return ev;
+}
+
 void get_rst(std::string& out, int body, int year, int month, int day,
              double mjd0, double lon_west, double latitude, const LocalOffset& zone) {
     const char* prefix = body_prefix(body);
-    const RiseSet rs = find_rise_set(body, mjd0, lon_west, latitude);
-    print_rise_lines(out, prefix, rs, year, month, day, zone);
-    print_set_lines(out, prefix, rs, year, month, day, zone);
-    print_transit_lines(out, body, rs, mjd0, lon_west, year, month, day, zone);
-    if (body != 0) print_day_length_lines(out, rs);
+    const BodyEvents ev = day_events(body, mjd0, lon_west, latitude);
+    print_rise_or_set(out, prefix, "rise", ev.rise, year, month, day, zone);
+    print_rise_or_set(out, prefix, "set", ev.set, year, month, day, zone);
+    print_transit_lines(out, prefix, ev.transit, year, month, day, zone);
+    if (body != 0) print_day_length_lines(out, ev.day_length_hours);
 }
 
 // ============================================================================
@@ -626,22 +633,38 @@ constexpr TwilightKind TWILIGHT_KINDS[] = {
 
 }  // namespace
 
+SunLight sun_light(int year, int month, int day, double latitude, double lon_west, double tz_hours) {
+    const double lon_east = -lon_west;
+    SunLight light;
+    for (std::size_t i = 0; i < light.twilight.size(); ++i) {
+        TwilightEvents& t = light.twilight[i];
+        t.altitude_deg = TWILIGHT_KINDS[i].altitude_deg;
+        const Sunriset r = __sunriset__(year, month, day, lon_east, latitude, t.altitude_deg);
+        if (i == 0) light.visible_light_hours = visible_light_hours(r);
+        if (r.code == SUN_CROSSES) {
+            // Both times keep the requested date even when shifted by a day.
+            t.begin = event_at(wrap_day_hours(r.morning_ut + tz_hours));
+            t.end = event_at(wrap_day_hours(r.evening_ut + tz_hours));
+        } else {
+            t.begin = t.end = no_event(above_or_below(r.code == SUN_ALWAYS_ABOVE));
+        }
+    }
+    return light;
+}
+
 void print_everything(std::string& out, int year, int month, int day,
                       double latitude, double lon_west, double tz_hours, const LocalOffset& zone) {
-    const double lon_east = -lon_west;
-    Sunriset results[3];
-    for (int i = 0; i < 3; ++i) {
-        results[i] = __sunriset__(year, month, day, lon_east, latitude,
-                                  TWILIGHT_KINDS[i].altitude_deg);
-    }
-    const ClockTime light = split_hours(visible_light_hours(results[0]));
-    appendf(out, "\nlength_visible_light=\"%2.2dh %2.2dm\"", light.hours, light.minutes);
-    appendf(out, "\nlength_visible_light_T=\"%1d.%2.2d\"", light.hours, light.minutes);
-    for (int i = 0; i < 3; ++i) {
+    const SunLight light = sun_light(year, month, day, latitude, lon_west, tz_hours);
+    const ClockTime c = split_hours(light.visible_light_hours);
+    appendf(out, "\nlength_visible_light=\"%2.2dh %2.2dm\"", c.hours, c.minutes);
+    appendf(out, "\nlength_visible_light_T=\"%1d.%2.2d\"", c.hours, c.minutes);
+    for (std::size_t i = 0; i < light.twilight.size(); ++i) {
         const TwilightKind& k = TWILIGHT_KINDS[i];
-        print_situation(out, results[i].code, k.morning_label, k.evening_label,
-                        k.always_above_message, k.always_below_message,
-                        results[i].morning_ut + tz_hours, results[i].evening_ut + tz_hours,
-                        year, month, day, zone);
+        const TwilightEvents& t = light.twilight[i];
+        const int code = t.begin.occurs                           ? SUN_CROSSES
+                         : t.begin.why == NoEvent::AboveHorizon ? SUN_ALWAYS_ABOVE
+                                                                  : SUN_ALWAYS_BELOW;
+        print_situation(out, code, k.morning_label, k.evening_label, k.always_above_message,
+                        k.always_below_message, t.begin.hours, t.end.hours, year, month, day, zone);
     }
 }

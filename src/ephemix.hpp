@@ -7,6 +7,7 @@
 // the local midnight that begins the day searched.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "common.hpp"
@@ -118,6 +119,34 @@ ClockTime split_hours(double hours);
 void display_event_time(std::string& out, const char* prefix, const char* event,
                         int year, int month, int day, double hours, const LocalOffset& zone);
 
+// Why an event does not occur on the local date.
+enum class NoEvent {
+    AboveHorizon,  // the body (or the Sun, for a twilight) is above then
+    BelowHorizon,  // it is below then
+    NoTransit,     // it was up, but no upper meridian transit falls on the date
+};
+
+// One event of a local date: a rise, set, transit, or a twilight's begin or
+// end.
+struct SkyEvent {
+    bool occurs = false;
+    double hours = 0.0;                   // local hours from the midnight that begins the date
+    NoEvent why = NoEvent::BelowHorizon;  // when it does not occur
+};
+
+// The rise, set and transit of a body on one local date, as the report
+// shows them: a rise not found is "A.A.H." when the body was above at the
+// start of the day, else "A.B.H."; a set not found is "A.A.H." when the body
+// was up (it rose or was above at the start); a body that never came up is
+// not searched for a transit, and a transit found at 24 h or later is none.
+struct BodyEvents {
+    SkyEvent rise;
+    SkyEvent set;
+    SkyEvent transit;
+    double day_length_hours = 0.0;  // as day_length_hours() gives it (the Sun's lines)
+};
+BodyEvents day_events(int body, double mjd0, double lon_west, double latitude);
+
 // Rise, set, transit and (Sun only) day-length lines of one local day.
 //   mjd0      MJD (UT) of the local midnight that begins the day searched
 //   lon_west  observer longitude, degrees, west positive
@@ -176,6 +205,22 @@ void print_situation(std::string& out, int code, const char* morning_label,
                      const char* evening_label, const char* always_above_message,
                      const char* always_below_message, double morning, double evening,
                      int year, int month, int day, const LocalOffset& zone);
+
+// A twilight of one local date: the Sun's centre at altitude_deg in the
+// morning (begin) and in the evening (end), local hours wrapped into the
+// date as the report shows them; when it does not cross that altitude,
+// neither occurs, above (no darkness) or below (no light).
+struct TwilightEvents {
+    double altitude_deg = 0.0;
+    SkyEvent begin;
+    SkyEvent end;
+};
+struct SunLight {
+    double visible_light_hours = 0.0;
+    std::array<TwilightEvents, 3> twilight{};  // civil, nautical, astronomical
+};
+// Visible light and the three twilights of a date at tz_hours east of UTC.
+SunLight sun_light(int year, int month, int day, double latitude, double lon_west, double tz_hours);
 
 // Visible-light length and civil, nautical and astronomical twilight lines.
 // zone names the tz_hours offset for strftime's %Z and %z.

@@ -4,29 +4,13 @@
 #include "common.hpp"
 #include "stspack2.hpp"
 
-namespace {
-
-// atoi of a text part; antoi reads at most the given count of characters, so
-// the part needs no terminated copy, whatever its length.
-int part_value(std::string_view part) {
-    if (part.empty()) return 0;
-    return antoi(part.data(), static_cast<int>(part.size()));
-}
-
-bool all_digits(std::string_view text) {
-    for (const char c : text) {
-        if (!ascii_isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 float fracPart(std::string_view text) {
     const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos) return 0.0f;
-    const int numerator = part_value(text.substr(0, slash));
-    const int denominator = part_value(text.substr(slash + 1));
+    // Each part is read as atoi reads it; antoi never reads past the part,
+    // so it needs no terminated copy, whatever its length.
+    const int numerator = antoi(text.substr(0, slash));
+    const int denominator = antoi(text.substr(slash + 1));
     if (denominator == 0) return UNSET_FLOAT;
     return static_cast<float>(numerator) / static_cast<float>(denominator);
 }

@@ -16,7 +16,9 @@
 #include "common.hpp"
 #include "dcdmetar.hpp"
 #include "ephemix.hpp"
+#include "metar_batch.hpp"
 #include "prtdmetr.hpp"
+#include "sky_json.hpp"
 #include "test_cases.hpp"
 #include "time_zone.hpp"
 
@@ -342,21 +344,28 @@ char moon_font_char(int outline, int font_index) {
     return outline == 0 ? moon_font1[font_index] : moon_font2[font_index];
 }
 
-void moonWords(std::string& out, std::string_view name) {
+std::array<std::string, 3> moon_words(std::string_view name) {
     const std::size_t blank = name.find(' ');
-    const std::string first(name.substr(0, blank));
-    const std::string second(blank == std::string_view::npos ? std::string_view() : name.substr(blank + 1));
-    appendf(out, "moonp1=\"%s\"\n", first.c_str());
-    appendf(out, "moonp2=\"%s\"\n", second.c_str());
+    std::string first(name.substr(0, blank));
+    std::string second(blank == std::string_view::npos ? std::string_view() : name.substr(blank + 1));
+    std::string third;
     if (first == "New") {
-        appendf(out, "moonp3=\"%s\"\n", "New Moon");
+        third = "New Moon";
     } else if (first == "Full") {
-        appendf(out, "moonp3=\"%s\"\n", "Full Moon");
+        third = "Full Moon";
     } else if (second == "Quarter") {
-        appendf(out, "moonp3=\"%s %s\"\n", first.c_str(), "Qtr");
+        third = first + " Qtr";
     } else {
-        appendf(out, "moonp3=\"%s\"\n", first.c_str());
+        third = first;
     }
+    return {std::move(first), std::move(second), std::move(third)};
+}
+
+void moonWords(std::string& out, std::string_view name) {
+    const std::array<std::string, 3> words = moon_words(name);
+    appendf(out, "moonp1=\"%s\"\n", words[0].c_str());
+    appendf(out, "moonp2=\"%s\"\n", words[1].c_str());
+    appendf(out, "moonp3=\"%s\"\n", words[2].c_str());
 }
 
 void moon_phase_ending(std::string& out, double jd_now, const MoonPhaseSet& phases, int pct_lit, int outline) {
@@ -403,76 +412,145 @@ void phase_date_line(std::string& out, const char* key, double jd, const Zone& z
 
 Zone report_zone(const RunOptions& opt) { return Zone{opt.tz_hours, opt.zone_name}; }
 
+namespace {
+
+// What both the key="value" report and compute_sky take from the request
+// and the present moment.
+struct ReportTimes {
+    Zone zone;
+    LocalOffset day_offset;  // in force at the requested date's local noon
+    double tz_days;          // the same, in days
+    double lon_west;         // degrees, west positive
+    double mjd_day;          // UT of the local midnight that begins the date, as MJD
+    double mjd_next;         // the same for the following date
+    double jd_now;           // the present moment (UT)
+    double now_tz_days;      // the offset in force at the present moment, days
+};
+
+ReportTimes report_times(const RunOptions& opt, std::int64_t now) {
+    ReportTimes t;
+    t.zone = report_zone(opt);
+    select_zone(t.zone);
+    t.day_offset = offset_at_local_noon(t.zone, opt.year, opt.month, opt.day);
+    t.tz_days = t.day_offset.hours / HOURS_PER_DAY;
+    t.lon_west = 0.0 - opt.longitude;
+    t.mjd_day = get_julian_date(opt.year, opt.month, opt.day, 0.0) - JD_MINUS_MJD - t.tz_days;
+    t.mjd_next =
+        get_julian_date(opt.year, opt.month, static_cast<std::int64_t>(opt.day) + 1, 0.0) - JD_MINUS_MJD - t.tz_days;
+    t.jd_now = julian_date_of(now);
+    t.now_tz_days = offset_at(t.zone, now).hours / HOURS_PER_DAY;
+    return t;
+}
+
+// The five phase instants of the report: the last new moon, then the next
+// first quarter, full moon, last quarter and new moon still to come.  The
+// lunation of the present moment and the one after it (one mean synodic
+// month, 29 d 12 h 44 min 3 s, after the midnight that begins today's local
+// date, its fields read as UT) are both taken from the present moment, so
+// the five always belong together.  `phases` is the present lunation.
+std::array<double, 5> phase_instants(const ReportTimes& t, MoonPhaseSet& phases) {
+    phasehunt(phases, t.jd_now + 0.5, t.now_tz_days);
+    int today_y = 0, today_m = 0, today_d = 0;
+    jyear(t.jd_now, t.now_tz_days, today_y, today_m, today_d);
+    std::tm next_month{};
+    mk_tm(&next_month, today_y, today_m, today_d + 29, 12, 44, 3);
+    MoonPhaseSet nm_phases{};
+    phasehunt(nm_phases, jtime(next_month) + 0.5, t.now_tz_days);
+    std::array<double, 5> instants{phases[0]};
+    for (int i = 1; i < 5; ++i) instants[i] = phases[i] >= t.jd_now ? phases[i] : nm_phases[i];
+    return instants;
+}
+
+}  // namespace
+
 void sky_report(std::string& out, const RunOptions& opt, std::int64_t now) {
-    const Zone zone = report_zone(opt);
-    select_zone(zone);
-    // The lines of the requested date use the offset in force at its local
-    // noon (with "-t", the fixed offset).
-    const LocalOffset day_offset = offset_at_local_noon(zone, opt.year, opt.month, opt.day);
-    const double tz_hours = day_offset.hours;
+    const ReportTimes t = report_times(opt, now);
+    const double tz_hours = t.day_offset.hours;
     appendf(out, "\n# tellurix ephemix data for %2.2d/%2.2d/%4d %3.6f %3.6f %2.1f\n",
             opt.day, opt.month, opt.year, opt.latitude, opt.longitude, tz_hours);
 
-    const double tz_days = tz_hours / HOURS_PER_DAY;
-    const double lon_west = 0.0 - opt.longitude;
-    const double mjd_next =
-        get_julian_date(opt.year, opt.month, static_cast<std::int64_t>(opt.day) + 1, 0.0) - JD_MINUS_MJD - tz_days;
-
     appendf(out, "\n[next_day_start]");
-    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_next, lon_west, opt.latitude, day_offset);
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, t.mjd_next, t.lon_west, opt.latitude, t.day_offset);
 
     // The present moment is taken once (by the caller): the illumination,
     // the positions and the moon block all refer to the same instant.
-    const double jd_now = julian_date_of(now);
     double lit_fraction = 0.0;
     double moon_age = 0.0;
-    phase(jd_now + 1.0, lit_fraction, moon_age);
+    phase(t.jd_now + 1.0, lit_fraction, moon_age);
     appendf(out, "\npercentilluminated=\"%1.0f\"", trim_val(lit_fraction));
     appendf(out, "\n[next_day_end]");
 
-    const double mjd_day = get_julian_date(opt.year, opt.month, opt.day, 0.0) - JD_MINUS_MJD - tz_days;
-    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude, day_offset);
-    get_rst(out, BODY_MOON, opt.year, opt.month, opt.day, mjd_day, lon_west, opt.latitude, day_offset);
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, t.mjd_day, t.lon_west, opt.latitude, t.day_offset);
+    get_rst(out, BODY_MOON, opt.year, opt.month, opt.day, t.mjd_day, t.lon_west, opt.latitude, t.day_offset);
 
     appendf(out, "\nobs_lat=\"%3.9f\"", opt.latitude);
-    appendf(out, "\nobs_lon=\"%3.9f\"", 0.0 - lon_west);
+    appendf(out, "\nobs_lon=\"%3.9f\"", 0.0 - t.lon_west);
 
-    const double mjd_now = jd_now - JD_MINUS_MJD;
+    const double mjd_now = t.jd_now - JD_MINUS_MJD;
     azalt(out, BODY_SUN, mjd_now, opt.latitude, opt.longitude);
     azalt(out, BODY_MOON, mjd_now, opt.latitude, opt.longitude);
 
-    print_everything(out, opt.year, opt.month, opt.day, opt.latitude, lon_west, tz_hours, day_offset);
+    print_everything(out, opt.year, opt.month, opt.day, opt.latitude, t.lon_west, tz_hours, t.day_offset);
 
-    phase(jd_now, lit_fraction, moon_age);
+    phase(t.jd_now, lit_fraction, moon_age);
     int age_d = 0, age_h = 0, age_m = 0;
     agetodate(moon_age, age_d, age_h, age_m);
     appendf(out, "\nmoon_age=\"%2.2dd %2.2dh %2.2dm\"\n", age_d, age_h, age_m);
 
-    // The lunation of the present moment, and the one after it: one mean
-    // synodic month (29 d 12 h 44 min 3 s) after the midnight that begins
-    // today's local date, its fields read as UT.  Both are taken from the
-    // present moment, so the five dates below always belong together.
-    const double now_tz_days = offset_at(zone, now).hours / HOURS_PER_DAY;
     MoonPhaseSet phases{};
-    phasehunt(phases, jd_now + 0.5, now_tz_days);
-    int today_y = 0, today_m = 0, today_d = 0;
-    jyear(jd_now, now_tz_days, today_y, today_m, today_d);
-    std::tm next_month{};
-    mk_tm(&next_month, today_y, today_m, today_d + 29, 12, 44, 3);
-    MoonPhaseSet nm_phases{};
-    phasehunt(nm_phases, jtime(next_month) + 0.5, now_tz_days);
-
-    // Each later phase is the next one still to come.
-    const auto upcoming = [&](int i) { return phases[i] >= jd_now ? phases[i] : nm_phases[i]; };
-    phase_date_line(out, "Last_New_Moon", phases[0], zone);
-    phase_date_line(out, "First_Quarter", upcoming(1), zone);
-    phase_date_line(out, "Full_Moon", upcoming(2), zone);
-    phase_date_line(out, "Last_Quarter", upcoming(3), zone);
-    phase_date_line(out, "Next_New_Moon", upcoming(4), zone);
+    const std::array<double, 5> instants = phase_instants(t, phases);
+    const char* const keys[5] = {"Last_New_Moon", "First_Quarter", "Full_Moon", "Last_Quarter", "Next_New_Moon"};
+    for (int i = 0; i < 5; ++i) phase_date_line(out, keys[i], instants[i], t.zone);
 
     const int pct_lit = static_cast<int>(trim_val(lit_fraction));
     appendf(out, "percentilluminated=\"%1d\"\n", pct_lit);
-    moon_phase_ending(out, jd_now, phases, pct_lit, opt.outline);
+    moon_phase_ending(out, t.jd_now, phases, pct_lit, opt.outline);
+}
+
+SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
+    const ReportTimes t = report_times(opt, now);
+    SkyData d;
+    d.year = opt.year;
+    d.month = opt.month;
+    d.day = opt.day;
+    d.latitude = opt.latitude;
+    d.longitude = opt.longitude;
+    d.zone_name = opt.zone_name;
+    d.day_offset = t.day_offset;
+    d.now = now;
+
+    d.sun_next_day = day_events(BODY_SUN, t.mjd_next, t.lon_west, opt.latitude);
+    d.sun = day_events(BODY_SUN, t.mjd_day, t.lon_west, opt.latitude);
+    d.moon = day_events(BODY_MOON, t.mjd_day, t.lon_west, opt.latitude);
+    d.light = sun_light(opt.year, opt.month, opt.day, opt.latitude, t.lon_west, t.day_offset.hours);
+
+    const double mjd_now = t.jd_now - JD_MINUS_MJD;
+    d.sun_now = body_direction(BODY_SUN, mjd_now, opt.latitude, opt.longitude);
+    d.moon_now = body_direction(BODY_MOON, mjd_now, opt.latitude, opt.longitude);
+
+    double lit_fraction = 0.0;
+    double moon_age = 0.0;
+    phase(t.jd_now + 1.0, lit_fraction, moon_age);
+    d.illuminated_percent_24h = static_cast<int>(trim_val(lit_fraction));
+    phase(t.jd_now, lit_fraction, moon_age);
+    d.moon_age_days = moon_age;
+    d.illuminated_percent = static_cast<int>(trim_val(lit_fraction));
+
+    MoonPhaseSet phases{};
+    d.phase_jd = phase_instants(t, phases);
+    for (int i = 0; i < 5; ++i) {
+        d.phase_offset[i] = offset_at(t.zone, seconds_of(d.phase_jd[i]));
+        CivilTime& c = d.phase_local[i];
+        jhms(d.phase_jd[i], d.phase_offset[i].hours / HOURS_PER_DAY, c.year, c.month, c.day, c.hour, c.minute,
+             c.second);
+    }
+
+    d.phase_name = moon_phase_name(t.jd_now, phases, d.illuminated_percent);
+    d.phase_words = moon_words(d.phase_name);
+    const MoonPicture pic = moon_picture(d.phase_name, d.illuminated_percent);
+    d.picture = pic.picture;
+    d.font_character = moon_font_char(opt.outline, pic.font_index);
+    return d;
 }
 
 // ============================================================================
@@ -514,6 +592,11 @@ const char MORE_HELP_TEXT[] =
     "  --now TIME          the present moment instead of the system clock:\n"
     "                      YYYY-MM-DDTHH:MM[:SS]Z (UTC) or @EPOCH_SECONDS\n"
     "  -n N                read and ignored\n"
+    "  --json              the sky report or the decoded METAR report as one JSON\n"
+    "                      object (one per line with --metar-file and --metart)\n"
+    "  --metar-file FILE   decode every line of FILE (\"-\": standard input) as\n"
+    "                      --metar does, or as JSON Lines with --json\n"
+    "  --metarwx-file FILE the same in the units of --metarwx\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -526,7 +609,9 @@ const char MORE_HELP_TEXT[] =
     "\n"
     "Examples:\n"
     "  ephemix -y 2016 -m 12 -d 18 52.5N 13.4E --tz Europe/Berlin -a %H:%M -b '%d %b %H:%M %Z'\n"
-    "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n";
+    "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n"
+    "  ephemix 28.6N 77.2E -t 5.5 --json | jq -r .moon_phase.name\n"
+    "  tail -f feed.txt | ephemix --metar-file - --json\n";
 
 }  // namespace
 
@@ -544,19 +629,9 @@ void remove_chars(char* text, int c) {
 }
 
 void process_metar_string(const char* text) {
-    if (use_fahrenheit == 0) {
-        std::printf("\n#*****************************************************\n");
-        std::printf("#  INPUT METAR REPORT:\n");
-        std::printf("#  %s", text);
-    }
-    DecodedReport record;
-    const int rc = DcdMETAR(text, record);
-    if (rc != 0) {
-        std::printf("DcdMETAR:  Error Return Number: %d\n", rc);
-        return;
-    }
-    std::putchar('\n');
-    prtDMETR(record);
+    std::string out;
+    metar_text_report(out, text);
+    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 namespace {
@@ -590,6 +665,12 @@ void set_day(RunOptions& opt, char* value) {
 void set_metar(RunOptions& opt, char* value) { opt.metar_text = value; }
 void set_metarwx(RunOptions& opt, char* value) {
     opt.metar_text = value;
+    use_fahrenheit = 1;
+}
+void set_json(RunOptions& opt, char*) { opt.json = true; }
+void set_metar_file(RunOptions& opt, char* value) { opt.metar_file = value; }
+void set_metarwx_file(RunOptions& opt, char* value) {
+    opt.metar_file = value;
     use_fahrenheit = 1;
 }
 void set_metar_test(RunOptions& opt, char*) {
@@ -659,6 +740,9 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"-b",        true,  set_moon_format, false},
     {"--tz",      true,  set_zone,        false},
     {"--now",     true,  set_now,         false},
+    {"--json",          false, set_json,          false},
+    {"--metar-file",    true,  set_metar_file,    false},
+    {"--metarwx-file",  true,  set_metarwx_file,  false},
 };
 
 // Options recognised only as the first argument of a pass; each ends the
@@ -811,10 +895,33 @@ int ephemix_main(int argc, char** argv) {
             break;
     }
 
+    // A JSON document ends with its own line end; every other mode ends
+    // with one more newline.
+    bool closing_newline = true;
     if (opt.metar_test) {
-        for (const char* const* text = string; *text != nullptr; ++text) process_metar_string(*text);
+        closing_newline = !opt.json;
+        for (const char* const* text = string; *text != nullptr; ++text) {
+            if (opt.json) {
+                std::string out;
+                metar_json_report(out, *text);
+                std::fwrite(out.data(), 1, out.size(), stdout);
+            } else {
+                process_metar_string(*text);
+            }
+        }
+    } else if (!opt.metar_file.empty()) {
+        // One output per line of the file, each ending as a run ends.
+        std::fflush(stdout);
+        return decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1;
     } else if (!opt.metar_text.empty()) {
-        process_metar_string(opt.metar_text.c_str());
+        if (opt.json) {
+            closing_newline = false;
+            std::string out;
+            metar_json_report(out, opt.metar_text.c_str());
+            std::fwrite(out.data(), 1, out.size(), stdout);
+        } else {
+            process_metar_string(opt.metar_text.c_str());
+        }
     } else if (opt.position_flags == 3) {
         const std::int64_t now = present_moment(opt);
         if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {
@@ -825,6 +932,12 @@ int ephemix_main(int argc, char** argv) {
             if (!supported_date(opt)) {
                 warn(date_arguments(opt), "date outside the years 1 to 9999, ignored");
                 usage();
+            } else if (opt.json) {
+                closing_newline = false;
+                std::string out;
+                sky_json(out, compute_sky(opt, now));
+                out.push_back('\n');
+                std::fwrite(out.data(), 1, out.size(), stdout);
             } else {
                 std::string out;
                 sky_report(out, opt, now);
@@ -834,7 +947,7 @@ int ephemix_main(int argc, char** argv) {
     } else {
         usage();
     }
-    std::putchar('\n');
+    if (closing_newline) std::putchar('\n');
     std::fflush(stdout);
     return 0;
 }

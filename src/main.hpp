@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "sky_data.hpp"
 #include "time_zone.hpp"
 
 // ---- Run options -------------------------------------------------------------
@@ -27,6 +28,11 @@ struct RunOptions {
     // "--tz": a zone of the time-zone database; when set it stands for the
     // offset (a later "-t" clears it).
     std::string zone_name;
+    // "--json": the report as JSON instead of text.
+    bool json = false;
+    // "--metar-file", "--metarwx-file": a file of reports, one per line
+    // ("-": standard input).
+    std::string metar_file;
     // "--now": the present moment, seconds since 1970-01-01 00:00:00 UTC.
     bool now_given = false;
     std::int64_t now_seconds = 0;
@@ -85,6 +91,10 @@ const char* moon_phase_name(double t, const MoonPhaseSet& ph, int p);
 MoonPicture moon_picture(std::string_view name, int p);
 // Character of the moon font (moon_font1 when outline is 0, else moon_font2).
 char moon_font_char(int outline, int font_index);
+// The three words of a phase name as the "moonp1", "moonp2" and "moonp3"
+// lines show them: the first word, the rest, and the short form ("New
+// Moon", "Full Moon", "First Qtr", "Last Qtr", else the first word).
+std::array<std::string, 3> moon_words(std::string_view name);
 // The "moonp1", "moonp2" and "moonp3" lines of a phase name.
 void moonWords(std::string& out, std::string_view name);
 // The six closing lines of the sky report.
@@ -97,6 +107,8 @@ Zone report_zone(const RunOptions& opt);
 // The whole sky report for opt at the present moment now (seconds since
 // 1970-01-01 00:00:00 UTC), appended to out.
 void sky_report(std::string& out, const RunOptions& opt, std::int64_t now);
+// The same report's quantities as values (for the JSON report).
+SkyData compute_sky(const RunOptions& opt, std::int64_t now);
 
 // ---- METAR run mode -----------------------------------------------------------
 

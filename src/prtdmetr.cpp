@@ -130,6 +130,9 @@ void partial_obscuration(std::string& out, const DecodedReport& r) {
 }
 
 // Layers up to the first empty one; heights in metres (feet in panel mode).
+// The labels are numbered from the layer: cloud1t cloud2t cloud3t cloud4t
+// cloud5t cloud6t (cover) and cloud1h cloud2h cloud3h cloud4h cloud5h cloud6h
+// (height).
 void sky_condition(std::string& out, const DecodedReport& r) {
     int n = 1;
     for (const CloudGroup& layer : r.cloud) {

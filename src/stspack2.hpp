@@ -6,6 +6,8 @@
 // they are safe for any char value.
 #pragma once
 
+#include <string_view>
+
 constexpr bool ascii_isdigit(unsigned char c) { return c >= '0' && c <= '9'; }
 constexpr bool ascii_isalpha(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -21,3 +23,26 @@ constexpr bool ascii_isspace(unsigned char c) { return c == ' ' || (c >= '\t' &&
 int nisalnum(const char* text, int n);
 int nisalpha(const char* text, int n);
 int nisdigit(const char* text, int n);
+
+// Digit runs of the decoders' token tests.  Unlike nisdigit, a text shorter
+// than the run asked for does not pass.
+
+// Every character of text is a digit; an empty text passes.  Only the
+// characters of the view are read (it need not be terminated).
+constexpr bool all_digits(std::string_view text) {
+    for (const char c : text) {
+        if (!ascii_isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+// The first n characters of text are digits, and there is at least one
+// (n < 1 gives false).  A text that ends before n characters fails at its
+// terminating NUL, which is no digit, so nothing past the text is read.
+constexpr bool digits_at(const char* text, int n) {
+    if (n < 1) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!ascii_isdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}

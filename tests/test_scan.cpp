@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 
 #include "antoi.hpp"
 #include "charcmp.hpp"
@@ -105,6 +106,10 @@ TEST(Antoi, ReadsNoFurtherThanN) {
     const char text[] = {'1', '2', '3'};  // no terminator: only n characters are read
     EXPECT_EQ(antoi(text, 3), 123);
     EXPECT_EQ(antoi(text, 1), 1);
+    // A text part reads only its own characters.
+    EXPECT_EQ(antoi(std::string_view(text, 2)), 12);
+    EXPECT_EQ(antoi(std::string_view("25035/2238").substr(6)), 2238);
+    EXPECT_EQ(antoi(std::string_view()), 0);
 }
 
 struct RunCase {
@@ -130,6 +135,42 @@ TEST(CharacterRuns, FirstNCharactersInClass) {
         SCOPED_TRACE(std::string(c.name) + "(\"" + c.text + "\", " + std::to_string(c.n) + ")");
         EXPECT_EQ(c.test(c.text, c.n), c.want);
     }
+}
+
+// The digit runs that, unlike nisdigit, fail on a text shorter than the run.
+TEST(CharacterRuns, DigitRunsAskForEveryCharacter) {
+    EXPECT_TRUE(digits_at("1234Z", 4));
+    EXPECT_FALSE(digits_at("123", 4));  // ends first: fails at the NUL
+    EXPECT_FALSE(digits_at("12A4", 4));
+    EXPECT_FALSE(digits_at("12", 0));   // at least one digit
+    EXPECT_FALSE(digits_at("12", -1));
+    EXPECT_TRUE(all_digits("0099"));
+    EXPECT_TRUE(all_digits(""));
+    EXPECT_FALSE(all_digits("1/2"));
+    EXPECT_TRUE(all_digits(std::string_view("12/", 2)));
+}
+
+TEST(WholeTokens, WordsPointsAndAmounts) {
+    EXPECT_TRUE(equals("RMK", "RMK"));
+    EXPECT_FALSE(equals("RMKS", "RMK"));
+    EXPECT_FALSE(equals("RM", "RMK"));
+    EXPECT_FALSE(equals(nullptr, "RMK"));
+    EXPECT_TRUE(begins_with("LTGICCG", "LTG"));
+    EXPECT_FALSE(begins_with("LT", "LTG"));
+    EXPECT_FALSE(begins_with(nullptr, "LTG"));
+    for (const char* point : {"N", "NE", "NW", "S", "SE", "SW", "E", "W"}) EXPECT_TRUE(is_compass_point(point)) << point;
+    for (const char* other : {"", "NNE", "W-N", "NW=", "SSW"}) EXPECT_FALSE(is_compass_point(other)) << other;
+    EXPECT_FALSE(is_compass_point(nullptr));
+    EXPECT_STREQ(cover_amount("BKN014"), "BKN");
+    EXPECT_STREQ(cover_amount("OVC"), "OVC");
+    EXPECT_EQ(cover_amount("CLR"), nullptr);
+    EXPECT_EQ(cover_amount("FE"), nullptr);
+    EXPECT_EQ(cover_amount(nullptr), nullptr);
+    for (const char* code : {"FEW///", "SCT///", "BKN///", "FEW000", "SCT000", "BKN000"}) {
+        EXPECT_TRUE(is_part_obscur_code(code)) << code;
+    }
+    for (const char* other : {"OVC///", "FEW000CB", "FEW00", "FEW001"}) EXPECT_FALSE(is_part_obscur_code(other)) << other;
+    EXPECT_FALSE(is_part_obscur_code(nullptr));
 }
 
 TEST(Nxtalpha, FindsNextLetter) {

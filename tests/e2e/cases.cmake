@@ -111,9 +111,11 @@ ephemix_e2e(NAME metart_all EXPECTED metart_all.out WORKDIR ${NO_STATIONS} ARGS 
 # Sky reports.  sky_case(NAME EXPECTED NOW ARGS...) runs the program with
 # the present moment pinned by "--now @NOW" (epoch seconds) and LC_ALL=C,
 # under TZ=UTC and under three other system zones (the system's zone plays
-# no part in the report), and requires an empty standard error.
+# no part in the report), and requires an empty standard error; its JSON
+# report is validated and checked against the text.
 set(SYSTEM_ZONES UTC America/New_York Australia/Lord_Howe Asia/Kolkata)
 function(sky_case name expected now)
+  json_check(${name} sky ARGS ${ARGN} --now @${now})
   foreach(zone IN LISTS SYSTEM_ZONES)
     string(REPLACE "/" "_" zone_tag ${zone})
     ephemix_e2e(NAME ${name}.tz_${zone_tag} EXPECTED ${expected}
@@ -248,3 +250,24 @@ foreach(locale de_DE fr_FR)
 endforeach()
 ephemix_e2e(NAME sky_locale_missing EXPECTED sky_locale_C.out
   ENV LC_ALL= LC_TIME=xx_XX.UTF-8 STDERR= ARGS ${SKY_EXAMPLE} ${LOCALE_FORMATS} --now @1482042600)
+
+# ---- JSON and report files --------------------------------------------------------
+ephemix_e2e(NAME sky_reference_json EXPECTED sky_reference.json STDERR= ARGS ${SKY_EXAMPLE} --now @1482042600 --json)
+ephemix_e2e(NAME sky_berlin_july_json EXPECTED sky_berlin_july.json
+  ARGS -y 2017 -m 7 -d 15 52.5N 13.4E --tz Europe/Berlin --now @1508500800 --json)
+ephemix_e2e(NAME sky_polar_night_json EXPECTED sky_polar_night.json
+  ARGS 78.2N 15.6E -y 2016 -m 12 -d 18 -t 1 --now @1482091200 --json)
+ephemix_e2e(NAME metar_klax_json EXPECTED metar_klax.json WORKDIR ${NO_STATIONS} ARGS --metar ${KLAX_RICH} --json)
+ephemix_e2e(NAME metar_kbpi_json_stations EXPECTED metar_kbpi_stations.json
+  WORKDIR ${PROJECT_SOURCE_DIR}/data ARGS --metarwx ${KBPI_CORPUS} --json)
+# A file of reports: an empty line gives nothing, a CR LF line end is one
+# line end, a report that does not decode gives its error output, a line of
+# blanks and the last line without its line feed are reports.
+set(REPORTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/reports/mixed.txt)
+ephemix_e2e(NAME report_file_text EXPECTED report_file_text.out WORKDIR ${NO_STATIONS} ARGS --metar-file ${REPORTS})
+ephemix_e2e(NAME report_file_panel EXPECTED report_file_panel.out WORKDIR ${NO_STATIONS}
+  ARGS --metarwx-file ${REPORTS})
+ephemix_e2e(NAME report_file_json EXPECTED report_file.jsonl WORKDIR ${NO_STATIONS} ARGS --metar-file ${REPORTS} --json)
+ephemix_e2e(NAME report_file_missing EXPECTED empty.out
+  ENV STATUS=1 "STDERR=ephemix: /nonexistent/reports.txt: No such file or directory"
+  ARGS --metar-file /nonexistent/reports.txt)

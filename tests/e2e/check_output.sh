@@ -7,8 +7,9 @@
 # NAME=VALUE settings go into the program's environment, except two:
 # FAKETIME=<epoch seconds> pins the clock at that instant through libfaketime
 # (preloaded into the program; under an emulator, into the emulated
-# program), and STDERR=<line> makes standard error part of the check: it must
-# be exactly that one line.  TZ and LC_ALL default to UTC and C.
+# program), STDERR=<line> makes standard error part of the check: it must be
+# exactly that one line, and STATUS=<n> is the exit status expected instead
+# of 0.  TZ and LC_ALL default to UTC and C.
 # From the test's environment: EPHEMIX_EMULATOR (e.g. qemu-i386, may be
 # empty) and EPHEMIX_FAKETIME_LIB (libfaketime.so.1 of the program's ABI).
 set -u
@@ -20,10 +21,12 @@ export TZ LC_ALL
 epoch=
 check_stderr=
 expected_stderr=
+expected_status=0
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     case $1 in
         FAKETIME=*) epoch=${1#FAKETIME=} ;;
         STDERR=*) check_stderr=1; expected_stderr=${1#STDERR=} ;;
+        STATUS=*) expected_status=${1#STATUS=} ;;
         *) export "$1" ;;
     esac
     shift
@@ -52,8 +55,8 @@ else
 fi
 status=$?
 [ -n "$check_stderr" ] || cat "$errors" >&2
-if [ "$status" -ne 0 ]; then
-    echo "exit status $status, expected 0" >&2
+if [ "$status" -ne "$expected_status" ]; then
+    echo "exit status $status, expected $expected_status" >&2
     exit 1
 fi
 if ! cmp -s "$expected" "$actual"; then

@@ -1,0 +1,26 @@
+// metar_batch: METAR reports as the METAR modes print them, one at a time or
+// one per line of a file or stream ("--metar-file", "--metarwx-file").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The whole output of one report as "--metar" (use_fahrenheit 0) or
+// "--metarwx" (use_fahrenheit 1) prints it, appended to out: the input
+// banner (not in panel mode), then the decoder's error line, or a newline and
+// the decoded report.  The station directory is looked up for the station.
+void metar_text_report(std::string& out, const char* text);
+
+// One report as a JSON object and a line end, appended to out.
+void metar_json_report(std::string& out, const char* text);
+
+// Decodes every line of the file at path ("-": standard input) and writes,
+// for each line in the order read, what "--metar"/"--metarwx" prints for it
+// (the closing newline of a run included), or with json its JSON object as
+// one line (JSON Lines).  An empty line gives nothing; a line ends at a line
+// feed (a carriage return before it is dropped too).  Memory holds one line
+// and a bounded amount of output, whatever the input's length; output goes
+// out after every line when standard output is a pipe or a terminal, so a
+// live stream is decoded as it comes.  Returns false when the file cannot be
+// opened or read (one diagnostic line has been written).
+bool decode_report_lines(const char* path, bool json);

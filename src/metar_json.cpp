@@ -1,0 +1,457 @@
+#include "metar_json.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "json_writer.hpp"
+
+namespace {
+
+// ---- One helper per kind of field: written only when the item is reported ----
+
+template <std::size_t N>
+void text_field(JsonWriter& w, const char* key, const char (&text)[N]) {
+    if (!is_set(text)) return;
+    w.Key(key);
+    write_json_string(w, std::string_view(text, strnlen(text, N)));
+}
+void int_field(JsonWriter& w, const char* key, int value) {
+    if (!is_set(value)) return;
+    w.Key(key);
+    w.Int(value);
+}
+// A real value to the decimals the text report shows it with (the same
+// number, without trailing zeros: "10.00" is 10, "28.30" is 28.3).
+void real_field(JsonWriter& w, const char* key, float value, int decimals) {
+    if (!is_set(value) || !std::isfinite(value)) return;
+    w.Key(key);
+    write_json_fixed(w, value, decimals);
+}
+void flag_field(JsonWriter& w, const char* key, Flag flag) {
+    if (!is_set(flag)) return;
+    w.Key(key);
+    w.Bool(true);
+}
+void char_field(JsonWriter& w, const char* key, char c) {
+    if (!is_set(c)) return;
+    w.Key(key);
+    write_json_string(w, std::string_view(&c, 1));
+}
+
+// An object written only when one of its fields is reported: `fill` writes
+// the fields (each only when set); the object's key and braces come first.
+template <typename Fill>
+void object_field(JsonWriter& w, const char* key, bool any_set, Fill fill) {
+    if (!any_set) return;
+    w.Key(key);
+    w.StartObject();
+    fill();
+    w.EndObject();
+}
+
+// ---- The body ----------------------------------------------------------------
+
+void station(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
+    object_field(w, "station", is_set(r.station_id), [&] {
+        text_field(w, "id", r.station_id);
+        if (s == nullptr) return;
+        text_field(w, "name", s->name);
+        text_field(w, "region", s->region);
+        double degrees = 0.0;
+        if (position_degrees(s->latitude, degrees)) {
+            w.Key("latitude_deg");
+            w.Double(degrees);
+        }
+        if (position_degrees(s->longitude, degrees)) {
+            w.Key("longitude_deg");
+            w.Double(degrees);
+        }
+        w.Key("elevation_m");
+        w.Int(s->elevation);
+        w.Key("elevation_ft");
+        write_json_fixed(w, s->elevation / METRES_PER_FOOT, 6);
+    });
+}
+
+void wind(JsonWriter& w, const DecodedReport& r) {
+    const bool any = is_set(r.wind_dir_var) || is_set(r.wind_dir) || is_set(r.wind_speed) ||
+                     is_set(r.wind_gust) || is_set(r.min_wind_dir) || is_set(r.max_wind_dir);
+    object_field(w, "wind", any, [&] {
+        flag_field(w, "variable_direction", r.wind_dir_var);
+        int_field(w, "direction_deg", r.wind_dir);
+        int_field(w, "speed_kt", r.wind_speed);
+        int_field(w, "gust_kt", r.wind_gust);
+        int_field(w, "direction_min_deg", r.min_wind_dir);
+        int_field(w, "direction_max_deg", r.max_wind_dir);
+    });
+}
+
+void visibility(JsonWriter& w, const DecodedReport& r) {
+    const bool any = is_set(r.prevail_vsby_sm) || is_set(r.prevail_vsby_m) || is_set(r.prevail_vsby_km) ||
+                     is_set(r.vsby_direction);
+    object_field(w, "visibility", any, [&] {
+        real_field(w, "distance_sm", r.prevail_vsby_sm, 2);
+        real_field(w, "distance_m", r.prevail_vsby_m, 2);
+        real_field(w, "distance_km", r.prevail_vsby_km, 2);
+        text_field(w, "direction", r.vsby_direction);
+    });
+}
+
+// The visual-range fields shared by runway and dispatch visual range (feet).
+template <typename Group>
+void visual_range_fields(JsonWriter& w, const Group& g) {
+    int_field(w, "range_ft", g.vis_range);
+    flag_field(w, "variable", g.vrbl_vis_range);
+    int_field(w, "min_ft", g.min_vis_range);
+    int_field(w, "max_ft", g.max_vis_range);
+    flag_field(w, "below_min", g.below_min);
+    flag_field(w, "above_max", g.above_max);
+}
+template <typename Group>
+bool visual_range_set(const Group& g) {
+    return is_set(g.vis_range) || is_set(g.vrbl_vis_range) || is_set(g.min_vis_range) ||
+           is_set(g.max_vis_range) || is_set(g.below_min) || is_set(g.above_max);
+}
+
+// Every one of the 12 entries that holds anything, in entry order.
+void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
+    bool any = false;
+    for (const RvrGroup& g : r.rvr) any = any || is_set(g.runway_designator) || visual_range_set(g);
+    if (!any) return;
+    w.Key("runway_visual_range");
+    w.StartArray();
+    for (const RvrGroup& g : r.rvr) {
+        if (!is_set(g.runway_designator) && !visual_range_set(g)) continue;
+        w.StartObject();
+        text_field(w, "runway", g.runway_designator);
+        visual_range_fields(w, g);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+// Texts of a list up to its first empty entry, as the text report shows them.
+template <std::size_t N, std::size_t M>
+void text_list(JsonWriter& w, const char* key, const char (&list)[N][M]) {
+    if (!is_set(list[0])) return;
+    w.Key(key);
+    w.StartArray();
+    for (const auto& entry : list) {
+        if (!is_set(entry)) break;
+        write_json_string(w, std::string_view(entry, strnlen(entry, M)));
+    }
+    w.EndArray();
+}
+
+void partial_obscuration(JsonWriter& w, const DecodedReport& r) {
+    if (!is_set(r.part_obscur_amt[0]) && !is_set(r.part_obscur_phenom[0]) && !is_set(r.part_obscur_amt[1]) &&
+        !is_set(r.part_obscur_phenom[1]))
+        return;
+    w.Key("partial_obscuration");
+    w.StartArray();
+    for (int i = 0; i < 2; ++i) {
+        if (!is_set(r.part_obscur_amt[i]) && !is_set(r.part_obscur_phenom[i])) continue;
+        w.StartObject();
+        text_field(w, "amount", r.part_obscur_amt[i]);
+        text_field(w, "phenomenon", r.part_obscur_phenom[i]);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+// Layers up to the first empty one, heights in feet.
+void sky_condition(JsonWriter& w, const DecodedReport& r) {
+    if (!is_set(r.cloud[0].cloud_type)) return;
+    w.Key("sky");
+    w.StartArray();
+    for (const CloudGroup& layer : r.cloud) {
+        if (!is_set(layer.cloud_type)) break;
+        w.StartObject();
+        text_field(w, "cover", layer.cloud_type);
+        int_field(w, "height_ft", layer.cloud_hgt_ft);
+        text_field(w, "phenomenon", layer.other_cld_phenom);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void body(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
+    text_field(w, "report_type", r.report_code_name);
+    station(w, r, s);
+    object_field(w, "observed", is_set(r.ob_date) || is_set(r.ob_hour) || is_set(r.ob_minute), [&] {
+        int_field(w, "day", r.ob_date);
+        int_field(w, "hour", r.ob_hour);
+        int_field(w, "minute", r.ob_minute);
+    });
+    flag_field(w, "nil", r.nil_report);
+    flag_field(w, "auto", r.auto_report);
+    flag_field(w, "corrected", r.corrected_report);
+    flag_field(w, "cavok", r.cavok);
+    wind(w, r);
+    visibility(w, r);
+    runway_visual_range(w, r);
+    text_list(w, "present_weather", r.present_wx);
+    partial_obscuration(w, r);
+    sky_condition(w, r);
+    int_field(w, "vertical_visibility_ft", r.vert_vsby);
+    int_field(w, "temperature_c", r.temperature);
+    int_field(w, "dewpoint_c", r.dewpoint);
+    if (is_set(r.altimeter_inhg_present) && std::isfinite(r.altimeter_inhg)) {
+        w.Key("altimeter_inhg");
+        write_json_fixed(w, r.altimeter_inhg, 2);
+    }
+    if (is_set(r.altimeter_hpa_present)) int_field(w, "altimeter_hpa", r.altimeter_hpa);
+}
+
+// ---- The remarks ---------------------------------------------------------------
+
+void wind_and_visibility_remarks(JsonWriter& w, const DecodedReport& r) {
+    const bool tornadic = is_set(r.tornadic_type) || is_set(r.tornadic_begin_hour) ||
+                          is_set(r.tornadic_begin_minute) || is_set(r.tornadic_end_hour) ||
+                          is_set(r.tornadic_end_minute) || is_set(r.tornadic_distance) ||
+                          is_set(r.tornadic_loc) || is_set(r.tornadic_dir) || is_set(r.tornadic_movement_dir);
+    object_field(w, "tornadic_activity", tornadic, [&] {
+        text_field(w, "type", r.tornadic_type);
+        int_field(w, "begin_hour", r.tornadic_begin_hour);
+        int_field(w, "begin_minute", r.tornadic_begin_minute);
+        int_field(w, "end_hour", r.tornadic_end_hour);
+        int_field(w, "end_minute", r.tornadic_end_minute);
+        int_field(w, "distance_sm", r.tornadic_distance);
+        text_field(w, "location", r.tornadic_loc);
+        text_field(w, "direction", r.tornadic_dir);
+        text_field(w, "movement", r.tornadic_movement_dir);
+    });
+    text_field(w, "station_type", r.auto_indicator);
+    const bool peak = is_set(r.peak_wind_dir) || is_set(r.peak_wind_speed) || is_set(r.peak_wind_hour) ||
+                      is_set(r.peak_wind_minute);
+    object_field(w, "peak_wind", peak, [&] {
+        int_field(w, "direction_deg", r.peak_wind_dir);
+        int_field(w, "speed_kt", r.peak_wind_speed);
+        int_field(w, "hour", r.peak_wind_hour);
+        int_field(w, "minute", r.peak_wind_minute);
+    });
+    object_field(w, "wind_shift", is_set(r.wind_shift_hour) || is_set(r.wind_shift_minute) || is_set(r.fropa), [&] {
+        int_field(w, "hour", r.wind_shift_hour);
+        int_field(w, "minute", r.wind_shift_minute);
+        flag_field(w, "frontal_passage", r.fropa);
+    });
+    real_field(w, "tower_visibility_sm", r.tower_vsby, 2);
+    real_field(w, "surface_visibility_sm", r.surface_vsby, 2);
+    object_field(w, "variable_visibility", is_set(r.min_vrbl_vsby) || is_set(r.max_vrbl_vsby), [&] {
+        real_field(w, "min_sm", r.min_vrbl_vsby, 4);
+        real_field(w, "max_sm", r.max_vrbl_vsby, 4);
+    });
+    object_field(w, "second_site_visibility", is_set(r.vsby_2nd_site) || is_set(r.vsby_2nd_site_loc), [&] {
+        real_field(w, "distance_sm", r.vsby_2nd_site, 4);
+        text_field(w, "location", r.vsby_2nd_site_loc);
+    });
+    object_field(w, "sector_visibility", is_set(r.sector_vsby) || is_set(r.sector_vsby_dir), [&] {
+        real_field(w, "distance_sm", r.sector_vsby, 2);
+        text_field(w, "direction", r.sector_vsby_dir);
+    });
+}
+
+void lightning_and_weather_remarks(JsonWriter& w, const DecodedReport& r) {
+    const bool lightning = is_set(r.ltg_ocnl) || is_set(r.ltg_frq) || is_set(r.ltg_cons) || is_set(r.ltg_cg) ||
+                           is_set(r.ltg_ic) || is_set(r.ltg_cc) || is_set(r.ltg_ca) || is_set(r.ltg_ap) ||
+                           is_set(r.ltg_ovhd) || is_set(r.ltg_dsnt) || is_set(r.ltg_within_5_10) ||
+                           is_set(r.ltg_vcy_stn) || is_set(r.ltg_dir);
+    object_field(w, "lightning", lightning, [&] {
+        flag_field(w, "occasional", r.ltg_ocnl);
+        flag_field(w, "frequent", r.ltg_frq);
+        flag_field(w, "continuous", r.ltg_cons);
+        flag_field(w, "cloud_ground", r.ltg_cg);
+        flag_field(w, "in_cloud", r.ltg_ic);
+        flag_field(w, "cloud_cloud", r.ltg_cc);
+        flag_field(w, "cloud_air", r.ltg_ca);
+        flag_field(w, "at_airport", r.ltg_ap);
+        flag_field(w, "overhead", r.ltg_ovhd);
+        flag_field(w, "distant", r.ltg_dsnt);
+        flag_field(w, "within_5_10_nm", r.ltg_within_5_10);
+        flag_field(w, "vicinity", r.ltg_vcy_stn);
+        text_field(w, "direction", r.ltg_dir);
+    });
+    object_field(w, "thunderstorm", is_set(r.ts_loc) || is_set(r.ts_movement), [&] {
+        text_field(w, "location", r.ts_loc);
+        text_field(w, "movement", r.ts_movement);
+    });
+    if (is_set(r.recent_wx[0].phenomenon)) {
+        w.Key("recent_weather");
+        w.StartArray();
+        for (const RecentWxGroup& wx : r.recent_wx) {
+            if (!is_set(wx.phenomenon)) break;
+            w.StartObject();
+            text_field(w, "phenomenon", wx.phenomenon);
+            int_field(w, "begin_hour", wx.begin_hour);
+            int_field(w, "begin_minute", wx.begin_minute);
+            int_field(w, "end_hour", wx.end_hour);
+            int_field(w, "end_minute", wx.end_minute);
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+}
+
+void sky_remarks(JsonWriter& w, const DecodedReport& r) {
+    // The variable ceiling is kept as written, in hundreds of feet.
+    object_field(w, "variable_ceiling", is_set(r.min_vrbl_cig) || is_set(r.max_vrbl_cig), [&] {
+        int_field(w, "min_hundreds_ft", r.min_vrbl_cig);
+        int_field(w, "max_hundreds_ft", r.max_vrbl_cig);
+    });
+    // The second site's ceiling is held as the coded height times ten.
+    object_field(w, "second_site_ceiling", is_set(r.cig_2nd_site) || is_set(r.cig_2nd_site_loc), [&] {
+        if (is_set(r.cig_2nd_site)) int_field(w, "height_hundreds_ft", r.cig_2nd_site / 10);
+        text_field(w, "location", r.cig_2nd_site_loc);
+    });
+    flag_field(w, "ceiling_not_available", r.cigno);
+    int_field(w, "ceiling_ft", r.ceiling);
+    int_field(w, "estimated_ceiling_ft", r.estimated_ceiling);
+    object_field(w, "variable_sky", is_set(r.vrb_sky_below) || is_set(r.vrb_sky_above) || is_set(r.vrb_sky_height), [&] {
+        text_field(w, "below", r.vrb_sky_below);
+        text_field(w, "above", r.vrb_sky_above);
+        int_field(w, "height_ft", r.vrb_sky_height);
+    });
+    object_field(w, "obscuration_aloft",
+                 is_set(r.obscur_aloft_height) || is_set(r.obscur_aloft_phenom) || is_set(r.obscur_aloft_sky_cond), [&] {
+                     text_field(w, "phenomenon", r.obscur_aloft_phenom);
+                     text_field(w, "sky_condition", r.obscur_aloft_sky_cond);
+                     int_field(w, "height_ft", r.obscur_aloft_height);
+                 });
+    // Every entry that is set (the text report shows them all).
+    bool surface = false;
+    for (const auto& entry : r.sfc_obscuration) surface = surface || is_set(entry);
+    if (surface) {
+        w.Key("surface_obscuration");
+        w.StartArray();
+        for (const auto& entry : r.sfc_obscuration) {
+            if (is_set(entry)) write_json_string(w, std::string_view(entry, strnlen(entry, sizeof entry)));
+        }
+        w.EndArray();
+    }
+    int_field(w, "sky_obscured_oktas", r.sky_obscured_oktas);
+}
+
+void pressure_and_weather_remarks(JsonWriter& w, const DecodedReport& r) {
+    flag_field(w, "pressure_falling_rapidly", r.presfr);
+    flag_field(w, "pressure_rising_rapidly", r.presrr);
+    flag_field(w, "sea_level_pressure_not_available", r.slpno);
+    real_field(w, "sea_level_pressure_hpa", r.slp_hpa, 1);
+    const bool tendency = is_set(r.press_tendency_char) || is_set(r.press_tendency_hpa);
+    object_field(w, "pressure_tendency", tendency, [&] {
+        int_field(w, "character", r.press_tendency_char);
+        real_field(w, "change_hpa", r.press_tendency_hpa, 1);
+    });
+    flag_field(w, "hail", r.hail);
+    real_field(w, "hail_size_in", r.hail_size, 3);
+    flag_field(w, "virga", r.virga);
+    text_field(w, "virga_direction", r.virga_dir);
+    const bool dvr = visual_range_set(r.dvr);
+    object_field(w, "dispatch_visual_range", dvr, [&] { visual_range_fields(w, r.dvr); });
+}
+
+void additive_remarks(JsonWriter& w, const DecodedReport& r) {
+    const bool synoptic =
+        is_set(r.synoptic_cloud_group) || is_set(r.cloud_low) || is_set(r.cloud_medium) || is_set(r.cloud_high);
+    object_field(w, "synoptic_cloud", synoptic, [&] {
+        text_field(w, "group", r.synoptic_cloud_group);
+        char_field(w, "low", r.cloud_low);
+        char_field(w, "medium", r.cloud_medium);
+        char_field(w, "high", r.cloud_high);
+    });
+    int_field(w, "snow_increase_in", r.snow_increase);
+    int_field(w, "snow_increase_total_in", r.snow_increase_total);
+    object_field(w, "snow_depth", is_set(r.snow_depth_group) || is_set(r.snow_depth), [&] {
+        text_field(w, "group", r.snow_depth_group);
+        int_field(w, "depth_in", r.snow_depth);
+    });
+    real_field(w, "water_equivalent_snow_in", r.water_equiv_snow, 2);
+    int_field(w, "sunshine_minutes", r.sunshine_minutes);
+    flag_field(w, "sun_sensor_out", r.sun_sensor_out);
+    real_field(w, "precipitation_1h_in", r.precip_hourly, 2);
+    real_field(w, "precipitation_3_6h_in", r.precip_3_6hr, 2);
+    flag_field(w, "precipitation_3_6h_indeterminate", r.precip_3_6hr_indeterminate);
+    real_field(w, "precipitation_24h_in", r.precip_24hr, 2);
+    flag_field(w, "precipitation_24h_indeterminate", r.precip_24hr_indeterminate);
+    real_field(w, "temperature_c", r.temp_tenths, 1);
+    real_field(w, "dewpoint_c", r.dewpoint_tenths, 1);
+    real_field(w, "max_temperature_6h_c", r.max_temp, 1);
+    real_field(w, "min_temperature_6h_c", r.min_temp, 1);
+    real_field(w, "max_temperature_24h_c", r.max_temp_24hr, 1);
+    real_field(w, "min_temperature_24h_c", r.min_temp_24hr, 1);
+}
+
+void status_remarks(JsonWriter& w, const DecodedReport& r) {
+    flag_field(w, "rvr_missing", r.rvrno);
+    flag_field(w, "present_weather_missing", r.pwino);
+    flag_field(w, "precipitation_missing", r.pno);
+    flag_field(w, "freezing_rain_missing", r.fzrano);
+    flag_field(w, "thunderstorm_missing", r.tsno);
+    flag_field(w, "second_site_ceiling_missing", r.chino);
+    text_field(w, "second_site_ceiling_missing_location", r.chino_loc);
+    flag_field(w, "second_site_visibility_missing", r.visno);
+    text_field(w, "second_site_visibility_missing_location", r.visno_loc);
+    flag_field(w, "maintenance_needed", r.dollar_sign);
+    flag_field(w, "no_speci", r.nospeci);
+    flag_field(w, "last", r.last);
+}
+
+// The remarks object holds what the groups after "RMK" set; it is left out
+// when they set nothing.  It is written apart and then taken whole.
+void remarks(JsonWriter& w, const DecodedReport& r) {
+    static JsonBuffer buffer;
+    buffer.Clear();
+    JsonWriter rw(buffer);
+    rw.StartObject();
+    wind_and_visibility_remarks(rw, r);
+    lightning_and_weather_remarks(rw, r);
+    sky_remarks(rw, r);
+    pressure_and_weather_remarks(rw, r);
+    additive_remarks(rw, r);
+    status_remarks(rw, r);
+    rw.EndObject();
+    if (buffer.GetSize() <= 2) return;  // "{}"
+    w.Key("remarks");
+    w.RawValue(buffer.GetString(), buffer.GetSize(), rapidjson::kObjectType);
+}
+
+}  // namespace
+
+bool position_degrees(std::string_view text, double& degrees) {
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos || dot == 0 || text.size() < dot + 3) return false;
+    const char hemisphere = text.back();
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view minutes = text.substr(dot + 1, text.size() - dot - 2);
+    int d = 0;
+    int m = 0;
+    if (std::from_chars(whole.data(), whole.data() + whole.size(), d).ptr != whole.data() + whole.size()) return false;
+    if (std::from_chars(minutes.data(), minutes.data() + minutes.size(), m).ptr != minutes.data() + minutes.size())
+        return false;
+    if (d < 0 || d > 180 || m < 0 || m >= 60) return false;
+    const double value = d + m / 60.0;
+    switch (hemisphere) {
+        case 'N': case 'E': degrees = value; return true;
+        case 'S': case 'W': degrees = -value; return true;
+        default: return false;
+    }
+}
+
+void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
+                const StationRecord* station_record) {
+    static JsonBuffer buffer;
+    buffer.Clear();
+    JsonWriter w(buffer);
+    w.StartObject();
+    w.Key("input");
+    write_json_string(w, input);
+    if (error != 0) {
+        w.Key("error");
+        w.Int(error);
+    } else {
+        body(w, record, station_record);
+        remarks(w, record);
+    }
+    w.EndObject();
+    take_json(out, buffer);
+}

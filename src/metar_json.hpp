@@ -1,0 +1,27 @@
+// metar_json: a decoded METAR/SPECI report as one JSON object.
+//
+// Every field that the report set is written, with its unit in its key
+// (speed_kt, visibility distance_sm / distance_m / distance_km,
+// temperature_c, altimeter_inhg, sea_level_pressure_hpa, height_ft); fields
+// that were not reported are left out.  The units are those of the report
+// in both unit modes.  The object's shape is described by
+// schemas/metar.schema.json.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dcdmetar.hpp"
+#include "station_name.hpp"
+
+// Appends the object (without a line end) to out.  `input` is the report's
+// text; `error` is what DcdMETAR answered: when it is not 0 the object holds
+// only the input and the error number.  `station` is the directory's line of
+// the station, or null when it was not found.
+void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
+                const StationRecord* station);
+
+// Degrees of a directory position "DD.MMH" (degrees, minutes, hemisphere
+// letter N, S, E or W; "37.42N" is 37 degrees 42 minutes north), south and
+// west negative.  False when the text has another form.
+bool position_degrees(std::string_view text, double& degrees);

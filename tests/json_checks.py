@@ -1,0 +1,342 @@
+#!/usr/bin/python3
+"""JSON outputs of ephemix: validated against the schemas in schemas/, and
+their values checked against the text outputs of the same request.
+
+    json_checks.py sky EPHEMIX ARG...        a sky request (its -a/-b are replaced)
+    json_checks.py metar EPHEMIX ARG...      a --metar/--metarwx request
+    json_checks.py corpus EPHEMIX FILE       every line of a report file
+    json_checks.py lines EPHEMIX FILE COUNT  --metar-file output against single runs
+
+EPHEMIX may be preceded by the emulator named in $EPHEMIX_EMULATOR.  Exits
+with 1 and a message on the first difference.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import jsonschema
+import struct
+
+SCHEMAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "schemas")
+
+
+def load_schemas():
+    store = {}
+    for name in os.listdir(SCHEMAS):
+        if name.endswith(".schema.json"):
+            with open(os.path.join(SCHEMAS, name), encoding="utf-8") as f:
+                schema = json.load(f)
+            jsonschema.Draft202012Validator.check_schema(schema)
+            store[name] = schema
+            store[schema["$id"]] = schema
+    return store
+
+
+STORE = load_schemas()
+
+
+def validator(name):
+    schema = STORE[name]
+    resolver = jsonschema.RefResolver(base_uri=schema["$id"], referrer=schema, store=STORE)
+    return jsonschema.Draft202012Validator(schema, resolver=resolver)
+
+
+def single(x):
+    """x rounded to single precision, as the report's float fields hold it."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def run(program, args, stdin=None):
+    emulator = os.environ.get("EPHEMIX_EMULATOR", "").split()
+    env = dict(os.environ, TZ="UTC", LC_ALL="C")
+    result = subprocess.run(emulator + [program] + args, stdin=stdin, capture_output=True, env=env, check=False)
+    if result.returncode != 0:
+        fail("exit status %d: %s %s" % (result.returncode, program, " ".join(args)))
+    return result.stdout.decode("utf-8")
+
+
+def check_valid(name, document, what):
+    errors = sorted(validator(name).iter_errors(document), key=lambda e: list(e.path))
+    if errors:
+        fail("%s does not match %s: %s at %s" % (what, name, errors[0].message, list(errors[0].path)))
+
+
+# ---- The sky report ----------------------------------------------------------------
+
+def without_formats(args):
+    out, i = [], 0
+    while i < len(args):
+        if args[i] in ("-a", "-b") and i + 1 < len(args):
+            i += 2
+            continue
+        out.append(args[i])
+        i += 1
+    return out
+
+
+def key_values(text):
+    """The key="value" lines, in order; a key met again (the next-day block,
+    percentilluminated) gets a numbered name."""
+    values, seen = {}, {}
+    for line in text.splitlines():
+        m = re.match(r'^([A-Za-z_0-9]+)="(.*)"$', line)
+        if not m:
+            continue
+        key = m.group(1)
+        seen[key] = seen.get(key, 0) + 1
+        values[key if seen[key] == 1 else "%s#%d" % (key, seen[key])] = m.group(2)
+    return values
+
+
+def clock(hours):
+    """Whole hours and truncated minutes, as the report's H.MM values."""
+    whole = int(hours // 1)
+    return whole, int((hours - whole) * 60)
+
+
+def clock_of(local):
+    """The "HH:MM" of a local ISO 8601 time."""
+    return local.split("T")[1][:5]
+
+
+def without_offset(local):
+    """A local ISO 8601 time without its offset and without a "+" of an
+    expanded year."""
+    return re.sub(r"[+-][0-9:]+$", "", local).lstrip("+")
+
+
+def check_event(text, prefix, event, what):
+    """A rise, set or transit of the JSON against its key="value" lines."""
+    key = prefix + "_" + event
+    name = {"mer_trans": "transit"}.get(event, event)
+    value = what[name]
+    if value is None:
+        state = what[name + "_state"]
+        want = {"above_horizon": "A.A.H.", "below_horizon": "A.B.H.", "no_transit": "N.M.T."}[state]
+        if event == "mer_trans":
+            want = "N.M.T."
+        if text.get(key) != want:
+            fail("%s: text %r, JSON null (%s)" % (key, text.get(key), state))
+        return
+    h, m = clock(value["hours"])
+    if text.get(key) != "%02d:%02d" % (h, m) or text.get(key + "_T") != "%d.%02d" % (h, m):
+        fail("%s: text %r/%r, JSON %r" % (key, text.get(key), text.get(key + "_T"), value))
+    if clock_of(value["local"]) != "%02d:%02d" % (h, m):
+        fail("%s: local time %r does not show %02d:%02d" % (key, value["local"], h, m))
+
+
+def check_sky(program, args):
+    base = without_formats(args)
+    doc = json.loads(run(program, base + ["--json"]))
+    check_valid("sky.schema.json", doc, "sky report")
+    text_out = run(program, base + ["-a", "%H:%M", "-b", "%Y-%m-%dT%H:%M:%S"])
+    text = key_values(text_out)
+    next_day = {k[: -len("#2")]: v for k, v in text.items() if k.endswith("#2")}
+    first = dict(text)
+    # The next-day block comes first in the text: its keys are the plain ones.
+    today = dict(first)
+    for k, v in next_day.items():
+        today[k] = v
+    for event in ("rise", "set", "mer_trans"):
+        check_event(first, "sun", event, doc["sun_next_day"])
+        check_event(today, "sun", event, doc["sun"])
+        check_event(first, "moon", event, doc["moon"])
+    for block, source in ((doc["sun_next_day"], first), (doc["sun"], today)):
+        if source["length_day_raw"] != "%.6f" % block["day_length_hours"]:
+            fail("length_day_raw: text %r, JSON %r" % (source["length_day_raw"], block["day_length_hours"]))
+    h, m = clock(doc["visible_light_hours"])
+    if text["length_visible_light_T"] != "%d.%02d" % (h, m):
+        fail("visible light: text %r, JSON %r" % (text["length_visible_light_T"], doc["visible_light_hours"]))
+    for kind, prefix in (("civil", "civ"), ("nautical", "nau"), ("astronomical", "ast")):
+        t = doc["twilight"][kind]
+        if t["begin"] is None:
+            want = "No Sun Set" if t["begin_state"] == "above_horizon" else "No Sun Rise"
+            if text.get(prefix + "_twilt_R") != want or prefix + "_twilt_S" in text:
+                fail("%s twilight: text %r, JSON %r" % (kind, text.get(prefix + "_twilt_R"), t))
+            continue
+        for end, key in (("begin", "_twilt_R"), ("end", "_twilt_S")):
+            if text[prefix + key] != clock_of(t[end]["local"]):
+                fail("%s%s: text %r, JSON %r" % (prefix, key, text[prefix + key], t[end]))
+    pos = doc["position"]
+    for key, value in (("sun_az", pos["sun"]["azimuth_deg"]), ("sun_dec", pos["sun"]["declination_deg"]),
+                       ("moon_az", pos["moon"]["azimuth_deg"]), ("moon_dec", pos["moon"]["declination_deg"])):
+        if text[key] != "%.9f" % value:
+            fail("%s: text %r, JSON %r" % (key, text[key], value))
+    if text["moon_dec_state"] != str(pos["moon"]["declination_state"]):
+        fail("moon_dec_state")
+    phase = doc["moon_phase"]
+    age = phase["age_days"]
+    days = int(age)
+    hours = 24.0 * (age - days)
+    if text["moon_age"] != "%02dd %02dh %02dm" % (days, int(hours), int((hours - int(hours)) * 60)):
+        fail("moon_age: text %r, JSON %r" % (text["moon_age"], age))
+    for key, name in (("Last_New_Moon", "last_new_moon"), ("First_Quarter", "first_quarter"),
+                      ("Full_Moon", "full_moon"), ("Last_Quarter", "last_quarter"),
+                      ("Next_New_Moon", "next_new_moon")):
+        if text[key] != without_offset(phase[name]):
+            fail("%s: text %r, JSON %r" % (key, text[key], phase[name]))
+    if text["percentilluminated"] != str(phase["illuminated_percent_24h"]):
+        fail("percentilluminated (24 h ahead)")
+    if text["percentilluminated#2"] != str(phase["illuminated_percent"]):
+        fail("percentilluminated (now)")
+    words = [text["moonp1"], text["moonp2"], text["moonp3"]]
+    if text["moonphase"] != phase["name"] or words != phase["words"]:
+        fail("phase name and words")
+    if text["moonImage"] != "%02d" % phase["picture"] or text["moonfontchar"] != phase["font_character"]:
+        fail("picture and font character")
+
+
+# ---- METAR ------------------------------------------------------------------------
+
+def text_reports(output):
+    """A --metar-file text output split into reports: each begins with the
+    banner's empty line (default units) or with the decoded report's header."""
+    parts = re.split(r"\n(?=#\*{53}\n)", output)
+    return parts[1:] if parts and parts[0] == "" else parts
+
+
+def label_values(report):
+    values = {}
+    for line in report.splitlines():
+        m = re.match(r"^(.*?) *: (.*)$", line)
+        if m and not line.startswith("#"):
+            values.setdefault(m.group(1).strip(), m.group(2))
+    return values
+
+
+def check_metar_values(doc, text, what):
+    """Fields of the JSON against the labelled text of the same report in
+    the report's units."""
+    if "error" in doc:
+        if "DcdMETAR:  Error Return Number: %d" % doc["error"] not in text:
+            fail("%s: error %d not in the text" % (what, doc["error"]))
+        return
+    v = label_values(text)
+
+    def same(label, value, fmt):
+        if label not in v:
+            fail("%s: %s in JSON (%r) but not in the text" % (what, label, value))
+        if v[label] != fmt % value:
+            fail("%s: %s text %r, JSON %r" % (what, label, v[label], value))
+
+    def absent(label):
+        if label in v:
+            fail("%s: %s in the text (%r) but not in JSON" % (what, label, v[label]))
+
+    for key, label in (("temperature_c", "temperature"), ("dewpoint_c", "dewpoint")):
+        if key in doc:
+            same(label, doc[key], "%d")
+        else:
+            absent(label)
+    wind = doc.get("wind", {})
+    for key, label in (("direction_deg", "wind_dir_degrees"), ("speed_kt", "wind_speed"),
+                       ("gust_kt", "wind_gust_speed")):
+        if key in wind:
+            same(label, wind[key], "%d")
+        else:
+            absent(label)
+    if "altimeter_inhg" in doc:
+        if v.get("pressure") != "%.2f" % doc["altimeter_inhg"]:
+            fail("%s: altimeter %r, JSON %r" % (what, v.get("pressure"), doc["altimeter_inhg"]))
+    elif "altimeter_hpa" in doc:
+        same("pressure", doc["altimeter_hpa"], "%d")
+    else:
+        absent("pressure")
+    remarks = doc.get("remarks", {})
+    for key, label in (("sea_level_pressure_hpa", "SLP (hPa)"),
+                       ("temperature_c", "TMP2TENTHS (CELSIUS)"), ("dewpoint_c", "DPT2TENTHS (CELSIUS)")):
+        if key in remarks:
+            if float(v.get(label, "nan")) != remarks[key]:
+                fail("%s: %s text %r, JSON %r" % (what, label, v.get(label), remarks[key]))
+        else:
+            absent(label)
+    layers = doc.get("sky", [])
+    for n, layer in enumerate(layers, 1):
+        same("cloud%dt" % n, layer["cover"], "%s")
+        if "height_ft" in layer:
+            # The text shows metres: the feet times 0.3048, in single precision.
+            same("cloud%dh" % n, single(single(layer["height_ft"]) * 0.3048), "%.0f")
+        else:
+            absent("cloud%dh" % n)
+    absent("cloud%dt" % (len(layers) + 1))
+    station = doc.get("station")
+    if station is not None:
+        if "name" in station:
+            same("city", "%s, %s" % (station["name"], station["region"]), "%s")
+            same("elevation", station["elevation_m"] / 0.3048, "%f")
+        same("nameid", station["id"], "%s")
+
+
+def check_metar(program, args):
+    doc = json.loads(run(program, args + ["--json"]))
+    check_valid("metar.schema.json", doc, "report")
+    text = run(program, [a.replace("--metarwx", "--metar") for a in args])
+    check_metar_values(doc, text, " ".join(args))
+
+
+def check_corpus(program, path):
+    lines = [l for l in open(path, encoding="utf-8", errors="surrogateescape").read().split("\n") if l]
+    json_out = run(program, ["--metar-file", path, "--json"]).splitlines()
+    if len(json_out) != len(lines):
+        fail("%d JSON lines for %d reports" % (len(json_out), len(lines)))
+    text_out = text_reports(run(program, ["--metar-file", path]))
+    if len(text_out) != len(lines):
+        fail("%d text reports for %d reports" % (len(text_out), len(lines)))
+    v = validator("metar-lines.schema.json")
+    for n, (line, text) in enumerate(zip(json_out, text_out), 1):
+        doc = json.loads(line)
+        errors = list(v.iter_errors(doc))
+        if errors:
+            fail("line %d does not match the schema: %s" % (n, errors[0].message))
+        check_metar_values(doc, text, "line %d" % n)
+    print("%d reports valid and in agreement" % len(lines))
+
+
+def check_lines(program, path, count):
+    reports = [l for l in open(path, encoding="utf-8").read().split("\n") if l][:count]
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write("\n".join(reports) + "\n")
+        name = f.name
+    try:
+        for batch_option, single_option in (("--metar-file", "--metar"), ("--metarwx-file", "--metarwx")):
+            batch = run(program, [batch_option, name])
+            single = "".join(run(program, [single_option, r]) for r in reports)
+            if batch != single:
+                fail("%s output differs from the single %s runs" % (batch_option, single_option))
+        batch = run(program, ["--metar-file", name, "--json"])
+        single = "".join(run(program, ["--metar", r, "--json"]) for r in reports)
+        if batch != single:
+            fail("--metar-file --json output differs from the single --metar --json runs")
+        with open(name, "rb") as stdin:
+            if run(program, ["--metar-file", "-", "--json"], stdin=stdin) != batch:
+                fail("standard input gives another output than the file")
+    finally:
+        os.unlink(name)
+    print("%d reports: batch output equals the single runs" % len(reports))
+
+
+def main():
+    mode, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if mode == "sky":
+        check_sky(program, rest)
+    elif mode == "metar":
+        check_metar(program, rest)
+    elif mode == "corpus":
+        check_corpus(program, rest[0])
+    elif mode == "lines":
+        check_lines(program, rest[0], int(rest[1]))
+    else:
+        fail("unknown mode " + mode)
+
+
+if __name__ == "__main__":
+    main()
