@@ -6,6 +6,7 @@
 #                                        ../share/ephemix, so a relocated
 #                                        tree (DESTDIR, an extracted package)
 #                                        works as installed
+#   share/ephemix/schemas/*.schema.json  the JSON Schemas of --json
 #   share/man/man1/ephemix.1.gz          the manual page
 #   share/doc/ephemix/                   README, licence, Debian copyright and
 #                                        changelog, the station data's sources
@@ -16,6 +17,8 @@ include(GNUInstallDirs)
 
 install(TARGETS ephemix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/stations.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/ephemix)
+install(FILES schemas/sky.schema.json schemas/metar.schema.json schemas/metar-lines.schema.json
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/ephemix/schemas)
 
 # The manual page carries the project's version; it is installed compressed
 # (gzip -n: no name or time stamp in the header, so the file is reproducible).

@@ -24,15 +24,17 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[Sun and Moon times and METAR translation 
 ephemix is a command-line program that feeds a desktop weather panel,
 which runs it and reads what it prints.
 .
-For a date and a place it prints a sky report, one key and value a line:
+For a date and a place it prints a sky report, one key and value a line
+or as JSON:
 Sun and Moon rise, set and meridian transit, day length, civil, nautical
 and astronomical twilight, the present azimuth and declination of both
 bodies, the Moon's age, illuminated fraction, phase dates, phase name and
 picture.
 .
 It also decodes one METAR or SPECI aviation weather report, body and
-remarks, into a labelled text report, in the report's own units or in the
-panel's (miles per hour, statute miles, degrees Fahrenheit, inches of
-mercury), and names the reporting station from its station directory.]])
+remarks, into a labelled text report or JSON, in the report's own units or
+in the panel's (miles per hour, statute miles, degrees Fahrenheit, inches
+of mercury), and names the reporting station from its station directory.
+Files and streams of reports are decoded line by line.]])
 
 include(CPack)
