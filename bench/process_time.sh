@@ -7,7 +7,8 @@
 #
 #   bench/process_time.sh [BUILD_DIR]     (default build/default)
 #
-# The METAR case runs in BUILD_DIR, where the build keeps a copy of the
+# sky-json is the same sky report as one JSON object.  The METAR case runs in
+# BUILD_DIR, where the build keeps a copy of the
 # shipped station directory, so its lookup reads the real file.
 set -eu
 command -v hyperfine >/dev/null 2>&1 || "$(dirname "$0")/../scripts/install-deps" bench
@@ -19,6 +20,7 @@ hyperfine -N --warmup 100 --runs 2000 --export-json "$json" \
     -n minimal "./bench/minimal_program" \
     -n minimal-stdio "./bench/minimal_stdio" \
     -n sky-report "./ephemix -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 -a %H:%M -b %d.%m.%Y" \
+    -n sky-json "./ephemix -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5 --json" \
     -n metar "./ephemix --metar 'METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094'" \
     >/dev/null
 # One "command" and one "median" per result, in order.

@@ -57,7 +57,13 @@ struct RecentWxEntry {
     std::uint8_t size;  // characters in text
 };
 
-using RecentWxTable = std::array<RecentWxEntry, RECENT_WX_ENTRIES>;
+struct RecentWxTable {
+    std::array<RecentWxEntry, RECENT_WX_ENTRIES> entry{};
+    // Entry numbers grouped by first character, each group in table order:
+    // the entries beginning with byte c are by_first[first[c]..first[c+1]).
+    std::array<std::uint8_t, RECENT_WX_ENTRIES> by_first{};
+    std::array<std::uint8_t, 257> first{};
+};
 
 // The recent-weather table: its 100 codes are "FC", then the partial-
 // obscuration phenomena in their order with "BLSN" inserted after "DRSN";
@@ -70,35 +76,52 @@ constexpr RecentWxTable build_recent_wx_table() {
         codes[n++] = phenomenon;
         if (same_text(phenomenon, "DRSN")) codes[n++] = "BLSN";
     }
-    RecentWxTable table{};
+    RecentWxTable table;
     const char kinds[2] = {'B', 'E'};
     std::size_t e = 0;
     for (const char kind : kinds) {
         for (const char* code : codes) {
-            RecentWxEntry& entry = table[e++];
+            RecentWxEntry& entry = table.entry[e++];
             const std::size_t len = text_length(code);
             for (std::size_t i = 0; i < len; ++i) entry.text[i] = code[i];
             entry.text[len] = kind;
             entry.size = static_cast<std::uint8_t>(len + 1);
         }
     }
+    // Counting sort of the entry numbers by first byte (stable: table order
+    // is kept within a group).
+    std::array<std::size_t, 257> count{};
+    for (const RecentWxEntry& entry : table.entry) ++count[static_cast<unsigned char>(entry.text[0]) + 1];
+    for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    for (std::size_t c = 0; c < count.size(); ++c) table.first[c] = static_cast<std::uint8_t>(count[c]);
+    std::array<std::size_t, 256> next{};
+    for (std::size_t c = 0; c < next.size(); ++c) next[c] = count[c];
+    for (std::size_t i = 0; i < table.entry.size(); ++i) {
+        const auto c = static_cast<unsigned char>(table.entry[i].text[0]);
+        table.by_first[next[c]++] = static_cast<std::uint8_t>(i);
+    }
     return table;
 }
 
 constexpr RecentWxTable RECENT_WX = build_recent_wx_table();
-static_assert(RECENT_WX[0].text[0] == 'F' && RECENT_WX[0].text[2] == 'B');
-static_assert(RECENT_WX[199].text[0] == 'V' && RECENT_WX[199].size == 5);  // "VCDSE"
+static_assert(RECENT_WX.entry[0].text[0] == 'F' && RECENT_WX.entry[0].text[2] == 'B');
+static_assert(RECENT_WX.entry[199].text[0] == 'V' && RECENT_WX.entry[199].size == 5);  // "VCDSE"
 
 // The first entry of the recent-weather table, in table order, that is a
-// prefix of text; null when none is.  The table is read in order.  An index
-// of the entries by first character was measured against this scan side by
-// side in one run over the corpus: it saved 0.33 microseconds a report
-// (decoding 1.17 instead of 1.51, decoding and formatting 2.76 instead of
-// 3.09), nothing to be seen in a process that takes about 1 ms, so the simpler
-// form stays.
+// prefix of text; null when none is.  Only the entries that begin with the
+// text's first character are compared (the index above).  Every remark token
+// that no earlier recogniser takes is offered here, so with the plain scan
+// of all 200 entries this was the costliest step of a report's decode:
+// 4,100 of the 14,300 instructions a corpus report's decode takes
+// (callgrind, "--metar-file" over data/metar/corpus.txt), and 0.33
+// microseconds a report measured side by side (bench_metar, decoding 1.17
+// against 1.51).  A file of reports is decoded at about a million a second
+// ("--metar-file --json", bench_batch), where that is a fifth of the time.
 const RecentWxEntry* find_recent_wx(const char* text) {
-    for (const RecentWxEntry& entry : RECENT_WX) {
-        std::size_t n = 0;
+    const auto c = static_cast<unsigned char>(text[0]);
+    for (std::size_t k = RECENT_WX.first[c]; k < RECENT_WX.first[c + 1u]; ++k) {
+        const RecentWxEntry& entry = RECENT_WX.entry[RECENT_WX.by_first[k]];
+        std::size_t n = 1;  // the first character matched by the grouping
         while (n < entry.size && text[n] == entry.text[n]) ++n;
         if (n == entry.size) return &entry;
     }
@@ -188,7 +211,7 @@ std::size_t obscuring_code_at(std::string_view text) {
 }  // namespace
 
 const char* recent_wx_entry(std::size_t i) {
-    return i < RECENT_WX_ENTRIES ? RECENT_WX[i].text : nullptr;
+    return i < RECENT_WX_ENTRIES ? RECENT_WX.entry[i].text : nullptr;
 }
 
 bool isRADAT(char** at, int& pos) {

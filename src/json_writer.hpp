@@ -21,6 +21,8 @@ void write_json_string(JsonWriter& w, std::string_view text);
 // without trailing zeros after the point ("10.00" is written 10).  Not for
 // NaN or infinities, which JSON cannot hold.
 void write_json_fixed(JsonWriter& w, double value, int decimals);
+// The same for a single-precision value (the decoded report's reals).
+void write_json_fixed(JsonWriter& w, float value, int decimals);
 
 // Appends what the buffer holds to out and empties the buffer.
 void take_json(std::string& out, JsonBuffer& buffer);

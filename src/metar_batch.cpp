@@ -50,12 +50,12 @@ constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
 // longer line.
 constexpr std::size_t INPUT_CHUNK = 64 * 1024;
 
-// Writes all of out to standard output; false when that fails (a closed
-// pipe, a full disk).
-bool write_out(std::string& out) {
+// Writes all of out to fd; false when that fails (a closed pipe, a full
+// disk).
+bool write_out(int fd, std::string& out) {
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+        const ssize_t n = write(fd, out.data() + done, out.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -68,22 +68,22 @@ bool write_out(std::string& out) {
 
 // A reader of the output sees each report as soon as it is decoded when the
 // output is a pipe, a socket or a terminal.
-bool output_is_live() {
+bool output_is_live(int fd) {
     struct stat st {};
-    if (fstat(STDOUT_FILENO, &st) != 0) return true;
-    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || isatty(STDOUT_FILENO) != 0;
+    if (fstat(fd, &st) != 0) return true;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || isatty(fd) != 0;
 }
 
 }  // namespace
 
-bool decode_report_lines(const char* path, bool json) {
+bool decode_report_lines(const char* path, bool json, int out_fd) {
     const bool from_stdin = std::strcmp(path, "-") == 0;
     const int fd = from_stdin ? STDIN_FILENO : open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         warn(path, std::strerror(errno));
         return false;
     }
-    const bool live = output_is_live();
+    const bool live = output_is_live(out_fd);
     std::string out;
     out.reserve(OUTPUT_CHUNK + 4096);
     std::vector<char> buffer(INPUT_CHUNK + 1);
@@ -100,7 +100,7 @@ bool decode_report_lines(const char* path, bool json) {
             metar_text_report(out, line);
             out.push_back('\n');  // the newline that ends every run
         }
-        if (live || out.size() >= OUTPUT_CHUNK) return write_out(out);
+        if (live || out.size() >= OUTPUT_CHUNK) return write_out(out_fd, out);
         return true;
     };
     while (ok && !at_end) {
@@ -132,6 +132,6 @@ bool decode_report_lines(const char* path, bool json) {
         std::memmove(buffer.data(), buffer.data() + start, held);
     }
     if (!from_stdin) close(fd);
-    if (!out.empty() && !write_out(out)) ok = false;
+    if (!out.empty() && !write_out(out_fd, out)) ok = false;
     return ok;
 }

@@ -10,41 +10,51 @@ namespace {
 
 // ---- One helper per kind of field: written only when the item is reported ----
 
-template <std::size_t N>
-void text_field(JsonWriter& w, const char* key, const char (&text)[N]) {
+// Keys are string literals: their length is known.
+template <std::size_t K>
+void key(JsonWriter& w, const char (&name)[K]) {
+    w.Key(name, K - 1);
+}
+
+template <std::size_t K, std::size_t N>
+void text_field(JsonWriter& w, const char (&name)[K], const char (&text)[N]) {
     if (!is_set(text)) return;
-    w.Key(key);
+    key(w, name);
     write_json_string(w, std::string_view(text, strnlen(text, N)));
 }
-void int_field(JsonWriter& w, const char* key, int value) {
+template <std::size_t K>
+void int_field(JsonWriter& w, const char (&name)[K], int value) {
     if (!is_set(value)) return;
-    w.Key(key);
+    key(w, name);
     w.Int(value);
 }
 // A real value to the decimals the text report shows it with (the same
 // number, without trailing zeros: "10.00" is 10, "28.30" is 28.3).
-void real_field(JsonWriter& w, const char* key, float value, int decimals) {
+template <std::size_t K>
+void real_field(JsonWriter& w, const char (&name)[K], float value, int decimals) {
     if (!is_set(value) || !std::isfinite(value)) return;
-    w.Key(key);
+    key(w, name);
     write_json_fixed(w, value, decimals);
 }
-void flag_field(JsonWriter& w, const char* key, Flag flag) {
+template <std::size_t K>
+void flag_field(JsonWriter& w, const char (&name)[K], Flag flag) {
     if (!is_set(flag)) return;
-    w.Key(key);
+    key(w, name);
     w.Bool(true);
 }
-void char_field(JsonWriter& w, const char* key, char c) {
+template <std::size_t K>
+void char_field(JsonWriter& w, const char (&name)[K], char c) {
     if (!is_set(c)) return;
-    w.Key(key);
+    key(w, name);
     write_json_string(w, std::string_view(&c, 1));
 }
 
 // An object written only when one of its fields is reported: `fill` writes
 // the fields (each only when set); the object's key and braces come first.
-template <typename Fill>
-void object_field(JsonWriter& w, const char* key, bool any_set, Fill fill) {
+template <std::size_t K, typename Fill>
+void object_field(JsonWriter& w, const char (&name)[K], bool any_set, Fill fill) {
     if (!any_set) return;
-    w.Key(key);
+    key(w, name);
     w.StartObject();
     fill();
     w.EndObject();
@@ -60,16 +70,16 @@ void station(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
         text_field(w, "region", s->region);
         double degrees = 0.0;
         if (position_degrees(s->latitude, degrees)) {
-            w.Key("latitude_deg");
+            key(w, "latitude_deg");
             w.Double(degrees);
         }
         if (position_degrees(s->longitude, degrees)) {
-            w.Key("longitude_deg");
+            key(w, "longitude_deg");
             w.Double(degrees);
         }
-        w.Key("elevation_m");
+        key(w, "elevation_m");
         w.Int(s->elevation);
-        w.Key("elevation_ft");
+        key(w, "elevation_ft");
         write_json_fixed(w, s->elevation / METRES_PER_FOOT, 6);
     });
 }
@@ -119,7 +129,7 @@ void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
     bool any = false;
     for (const RvrGroup& g : r.rvr) any = any || is_set(g.runway_designator) || visual_range_set(g);
     if (!any) return;
-    w.Key("runway_visual_range");
+    key(w, "runway_visual_range");
     w.StartArray();
     for (const RvrGroup& g : r.rvr) {
         if (!is_set(g.runway_designator) && !visual_range_set(g)) continue;
@@ -132,10 +142,10 @@ void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
 }
 
 // Texts of a list up to its first empty entry, as the text report shows them.
-template <std::size_t N, std::size_t M>
-void text_list(JsonWriter& w, const char* key, const char (&list)[N][M]) {
+template <std::size_t K, std::size_t N, std::size_t M>
+void text_list(JsonWriter& w, const char (&name)[K], const char (&list)[N][M]) {
     if (!is_set(list[0])) return;
-    w.Key(key);
+    key(w, name);
     w.StartArray();
     for (const auto& entry : list) {
         if (!is_set(entry)) break;
@@ -148,7 +158,7 @@ void partial_obscuration(JsonWriter& w, const DecodedReport& r) {
     if (!is_set(r.part_obscur_amt[0]) && !is_set(r.part_obscur_phenom[0]) && !is_set(r.part_obscur_amt[1]) &&
         !is_set(r.part_obscur_phenom[1]))
         return;
-    w.Key("partial_obscuration");
+    key(w, "partial_obscuration");
     w.StartArray();
     for (int i = 0; i < 2; ++i) {
         if (!is_set(r.part_obscur_amt[i]) && !is_set(r.part_obscur_phenom[i])) continue;
@@ -163,7 +173,7 @@ void partial_obscuration(JsonWriter& w, const DecodedReport& r) {
 // Layers up to the first empty one, heights in feet.
 void sky_condition(JsonWriter& w, const DecodedReport& r) {
     if (!is_set(r.cloud[0].cloud_type)) return;
-    w.Key("sky");
+    key(w, "sky");
     w.StartArray();
     for (const CloudGroup& layer : r.cloud) {
         if (!is_set(layer.cloud_type)) break;
@@ -198,7 +208,7 @@ void body(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
     int_field(w, "temperature_c", r.temperature);
     int_field(w, "dewpoint_c", r.dewpoint);
     if (is_set(r.altimeter_inhg_present) && std::isfinite(r.altimeter_inhg)) {
-        w.Key("altimeter_inhg");
+        key(w, "altimeter_inhg");
         write_json_fixed(w, r.altimeter_inhg, 2);
     }
     if (is_set(r.altimeter_hpa_present)) int_field(w, "altimeter_hpa", r.altimeter_hpa);
@@ -277,7 +287,7 @@ void lightning_and_weather_remarks(JsonWriter& w, const DecodedReport& r) {
         text_field(w, "movement", r.ts_movement);
     });
     if (is_set(r.recent_wx[0].phenomenon)) {
-        w.Key("recent_weather");
+        key(w, "recent_weather");
         w.StartArray();
         for (const RecentWxGroup& wx : r.recent_wx) {
             if (!is_set(wx.phenomenon)) break;
@@ -322,7 +332,7 @@ void sky_remarks(JsonWriter& w, const DecodedReport& r) {
     bool surface = false;
     for (const auto& entry : r.sfc_obscuration) surface = surface || is_set(entry);
     if (surface) {
-        w.Key("surface_obscuration");
+        key(w, "surface_obscuration");
         w.StartArray();
         for (const auto& entry : r.sfc_obscuration) {
             if (is_set(entry)) write_json_string(w, std::string_view(entry, strnlen(entry, sizeof entry)));
@@ -411,7 +421,7 @@ void remarks(JsonWriter& w, const DecodedReport& r) {
     status_remarks(rw, r);
     rw.EndObject();
     if (buffer.GetSize() <= 2) return;  // "{}"
-    w.Key("remarks");
+    key(w, "remarks");
     w.RawValue(buffer.GetString(), buffer.GetSize(), rapidjson::kObjectType);
 }
 
@@ -443,10 +453,10 @@ void metar_json(std::string& out, std::string_view input, int error, const Decod
     buffer.Clear();
     JsonWriter w(buffer);
     w.StartObject();
-    w.Key("input");
+    key(w, "input");
     write_json_string(w, input);
     if (error != 0) {
-        w.Key("error");
+        key(w, "error");
         w.Int(error);
     } else {
         body(w, record, station_record);

@@ -1,0 +1,137 @@
+// The JSON writers: strings always valid UTF-8, numbers as the text report
+// rounds them, directory positions in degrees, and the shape of a METAR
+// object.
+
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "dcdmetar.hpp"
+#include "json_writer.hpp"
+#include "metar_json.hpp"
+
+namespace {
+
+template <typename Write>
+std::string written(Write write) {
+    JsonBuffer buffer;
+    JsonWriter w(buffer);
+    w.StartArray();
+    write(w);
+    w.EndArray();
+    return buffer.GetString();
+}
+
+// printf's "%.*f" without trailing zeros after the point.
+std::string printf_trimmed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+TEST(JsonWriter, StringsAreValidUtf8AndEscaped) {
+    const struct {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {"KLVK 30009KT", "[\"KLVK 30009KT\"]"},
+        {"a\"b\\c", "[\"a\\\"b\\\\c\"]"},
+        {"line\nbreak\t\x01", "[\"line\\nbreak\\t\\u0001\"]"},
+        {"caf\xC3\xA9", "[\"caf\xC3\xA9\"]"},                       // valid UTF-8 kept
+        {"bad \xFF byte", "[\"bad \xEF\xBF\xBD byte\"]"},           // U+FFFD
+        {"cut \xC3", "[\"cut \xEF\xBF\xBD\"]"},                     // a sequence cut by the end
+        {"over \xC0\xAF", "[\"over \xEF\xBF\xBD\xEF\xBF\xBD\"]"},   // an overlong form
+        {std::string("nul\0x", 5), "[\"nul\\u0000x\"]"},
+    };
+    for (const auto& c : cases) {
+        const std::string json = written([&](JsonWriter& w) { write_json_string(w, c.in); });
+        EXPECT_EQ(json, c.out);
+        rapidjson::Document d;
+        d.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str());
+        EXPECT_FALSE(d.HasParseError()) << json;
+    }
+}
+
+TEST(JsonWriter, RealsAsTheTextRoundsThem) {
+    // Ties go to even, as printf rounds the binary value: 0.125 to 0.12.
+    EXPECT_EQ(written([](JsonWriter& w) { write_json_fixed(w, 0.125f, 2); }), "[0.12]");
+    EXPECT_EQ(written([](JsonWriter& w) { write_json_fixed(w, 0.375f, 2); }), "[0.38]");
+    EXPECT_EQ(written([](JsonWriter& w) { write_json_fixed(w, 10.0f, 2); }), "[10]");
+    EXPECT_EQ(written([](JsonWriter& w) { write_json_fixed(w, -0.001f, 2); }), "[0]");
+    EXPECT_EQ(written([](JsonWriter& w) { write_json_fixed(w, 1013.2f, 1); }), "[1013.2]");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> any(-5000.0f, 5000.0f);
+    for (int i = 0; i < 200000; ++i) {
+        const float v = (i % 3 == 0) ? std::round(any(random) * 8.0f) / 8.0f : any(random);
+        const int decimals = i % 7;
+        const std::string json = written([&](JsonWriter& w) { write_json_fixed(w, v, decimals); });
+        ASSERT_EQ(json, "[" + printf_trimmed(v, decimals) + "]") << v << " " << decimals;
+    }
+}
+
+TEST(JsonWriter, DirectoryPositionsInDegrees) {
+    const struct {
+        const char* text;
+        bool ok;
+        double degrees;
+    } cases[] = {
+        {"37.42N", true, 37.7},     {"121.49W", true, -(121 + 49 / 60.0)},
+        {"0.00N", true, 0.0},       {"33.54S", true, -33.9},
+        {"1.05E", true, 1 + 5 / 60.0},
+        {"37.42", false, 0.0},      {"37N", false, 0.0},
+        {"37.60N", false, 0.0},     {"x7.42N", false, 0.0},
+        {"", false, 0.0},
+    };
+    for (const auto& c : cases) {
+        double d = 99.0;
+        EXPECT_EQ(position_degrees(c.text, d), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_NEAR(d, c.degrees, 1e-12) << c.text;
+        }
+    }
+}
+
+TEST(MetarJson, ErrorsRemarksAndStation) {
+    DecodedReport record;
+    std::string out;
+    metar_json(out, "1935Z", 12, record, nullptr);
+    EXPECT_EQ(out, "{\"input\":\"1935Z\",\"error\":12}");
+
+    // No remark group set: no remarks object.
+    out.clear();
+    ASSERT_EQ(DcdMETAR("KABC 121212Z 00000KT RMK NOTHING", record), 0);
+    metar_json(out, "r", 0, record, nullptr);
+    EXPECT_EQ(out.find("remarks"), std::string::npos) << out;
+
+    StationRecord station{};
+    std::snprintf(station.region, sizeof station.region, "CA");
+    std::snprintf(station.name, sizeof station.name, "Livermore Munici");
+    std::snprintf(station.id, sizeof station.id, "KABC");
+    std::snprintf(station.latitude, sizeof station.latitude, "37.42N");
+    std::snprintf(station.longitude, sizeof station.longitude, "121.49W");
+    station.elevation = 122;
+    out.clear();
+    metar_json(out, "r", 0, record, &station);
+    rapidjson::Document d;
+    d.Parse(out.c_str());
+    ASSERT_FALSE(d.HasParseError()) << out;
+    const auto& s = d["station"];
+    EXPECT_STREQ(s["name"].GetString(), "Livermore Munici");
+    EXPECT_NEAR(s["latitude_deg"].GetDouble(), 37.7, 1e-12);
+    EXPECT_NEAR(s["longitude_deg"].GetDouble(), -121.816666666667, 1e-9);
+    EXPECT_EQ(s["elevation_m"].GetInt(), 122);
+    EXPECT_DOUBLE_EQ(s["elevation_ft"].GetDouble(), 400.262467);
+}
+
+}  // namespace
