@@ -170,18 +170,53 @@ void append_int(std::string& out, int value, int precision) {
 }
 
 void append_fixed(std::string& out, double value, int precision) {
-    // std::to_chars in fixed notation with a precision gives exactly what
-    // printf("%.*f") gives (correctly rounded from the binary value).
     char text[512];
-    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
-    if (r.ec == std::errc()) {
-        out.append(text, static_cast<std::size_t>(r.ptr - text));
+    const std::size_t n = format_fixed(text, sizeof text, value, precision);
+    if (n > 0) {
+        out.append(text, n);
     } else {
         appendf(out, "%.*f", precision, value);
     }
 }
 
 }  // namespace
+
+std::size_t format_fixed(char* out, std::size_t size, double value, int decimals) {
+    // A value that single precision holds exactly (the decoded report's
+    // reals), times 10^decimals for decimals <= 6, is exact in double (24 +
+    // 20 bits of mantissa); rounding that product half to even is then what
+    // printf does with the binary value, and the digits are those of a whole
+    // number.  This takes a fifth of the time of the general conversion
+    // below, which the printers call for every real they show.
+    static constexpr double SCALE[7] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (decimals >= 0 && decimals <= 6 && std::fabs(value) < 1e9 &&
+        static_cast<double>(static_cast<float>(value)) == value && size >= 40) {
+        const double scaled = std::nearbyint(value * SCALE[decimals]);
+        const bool negative = std::signbit(scaled);
+        const auto units = static_cast<unsigned long long>(std::fabs(scaled));
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, units);
+        const auto n = static_cast<std::size_t>(r.ptr - digits);
+        const auto d = static_cast<std::size_t>(decimals);
+        char* p = out;
+        if (negative) *p++ = '-';  // printf keeps the sign of -0.00
+        const std::size_t whole = n > d ? n - d : 0;
+        if (whole == 0) *p++ = '0';
+        std::memcpy(p, digits, whole);
+        p += whole;
+        if (d > 0) {
+            *p++ = '.';
+            for (std::size_t i = n; i < d; ++i) *p++ = '0';
+            std::memcpy(p, digits + whole, n - whole);
+            p += n - whole;
+        }
+        return static_cast<std::size_t>(p - out);
+    }
+    // std::to_chars in fixed notation with a precision gives exactly what
+    // printf("%.*f") gives (correctly rounded from the binary value).
+    const auto r = std::to_chars(out, out + size, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out) : 0;
+}
 
 void warn(std::string_view argument, std::string_view what) {
     std::string line = "ephemix: ";

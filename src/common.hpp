@@ -148,6 +148,10 @@ void warn(std::string_view argument, std::string_view what);
 void appendf(std::string& out, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// printf's "%.*f" of value into out (size bytes); the length written, 0 when
+// it does not fit.
+std::size_t format_fixed(char* out, std::size_t size, double value, int decimals);
+
 // appendf for the report printers, without going through vsnprintf for the
 // conversions they use: %d, %s, %c and %f with an optional precision (".N"),
 // and "%%".  Output is byte for byte what printf gives; any other conversion

@@ -192,6 +192,12 @@ void InitDcdMETAR(DecodedReport& record);
 
 // ---- Tokenizer ---------------------------------------------------------------
 
+// The characters that separate the tokens of a report: every ASCII white-space
+// character (space, tab, line feed, carriage return, vertical tab, form
+// feed), so that no token, and no line of the decoded report, holds a line
+// break.
+constexpr const char* METAR_SEPARATORS = " \t\n\r\v\f";
+
 // Splits text at runs of the delimiter characters (leading and trailing
 // delimiters give no empty token) and stores a copy of every token in the
 // process-wide token list, in order, ended by a null entry.  The list grows
@@ -206,10 +212,10 @@ void freeTokens(char** list);
 
 // ---- Body decoder ------------------------------------------------------------
 
-// Decodes one METAR/SPECI report into record. Returns 0 after a completed
-// decode, 8 when text is null or working storage cannot be obtained, 12 when
-// the station identifier is missing.  A text without any token gives 0 with
-// the record at its defaults.  Non-reentrant (process-wide token list).
+// Decodes one METAR/SPECI report, split at METAR_SEPARATORS, into record.
+// Returns 0 after a completed decode, 8 when text is null or working storage
+// cannot be obtained, 12 when the station identifier is missing.  A text
+// without any token gives 0 with the record at its defaults.  Non-reentrant (process-wide token list).
 int DcdMETAR(const char* text, DecodedReport& record);
 
 // The group state to resume with after a skipped token: 99 when both groups

@@ -1427,7 +1427,7 @@ static_assert(std::size(REMARK_CHAIN) == 48);
 void DcdMTRmk(char** tokens, DecodedReport& record) {
     if (tokens == nullptr) return;
     int rmk = 0;
-    while (tokens[rmk] != nullptr && std::strcmp(tokens[rmk], "RMK") != 0) ++rmk;
+    while (tokens[rmk] != nullptr && !equals(tokens[rmk], "RMK")) ++rmk;
     if (tokens[rmk] == nullptr) return;
 
     RemarkScan scan;

@@ -1,5 +1,7 @@
 #include "json_writer.hpp"
 
+#include "common.hpp"
+
 #include <rapidjson/encodings.h>
 
 #include <charconv>
@@ -57,56 +59,21 @@ void write_json_string(JsonWriter& w, std::string_view text) {
 }
 
 void write_json_fixed(JsonWriter& w, float value, int decimals) {
-    // A float times 10^decimals (decimals <= 6) is exact in double (24 + 20
-    // bits), so rounding that product half to even gives what printf gives
-    // for the binary value; the digits are then those of a whole number.
-    if (decimals >= 0 && decimals <= 6 && std::fabs(value) < 1e9f) {
-        static constexpr double SCALE[7] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-        const double scaled = std::nearbyint(static_cast<double>(value) * SCALE[decimals]);
-        long long units = static_cast<long long>(scaled);
-        int shown = decimals;  // decimals kept: trailing zeros dropped
-        while (shown > 0 && units % 10 == 0) {
-            units /= 10;
-            --shown;
-        }
-        char text[40];
-        char* p = text;
-        if (units < 0) *p++ = '-';
-        unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
-                                                 : static_cast<unsigned long long>(units);
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, magnitude);
-        std::size_t n = static_cast<std::size_t>(r.ptr - digits);
-        if (shown > 0) {
-            // At least one digit before the point.
-            const std::size_t whole = n > static_cast<std::size_t>(shown) ? n - shown : 0;
-            if (whole == 0) *p++ = '0';
-            for (std::size_t i = 0; i < whole; ++i) *p++ = digits[i];
-            *p++ = '.';
-            for (std::size_t i = n; i < static_cast<std::size_t>(shown); ++i) *p++ = '0';
-            for (std::size_t i = whole; i < n; ++i) *p++ = digits[i];
-        } else {
-            for (std::size_t i = 0; i < n; ++i) *p++ = digits[i];
-        }
-        w.RawValue(text, static_cast<std::size_t>(p - text), rapidjson::kNumberType);
-        return;
-    }
     write_json_fixed(w, static_cast<double>(value), decimals);
 }
 
 void write_json_fixed(JsonWriter& w, double value, int decimals) {
     char text[400];
-    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) {
+    std::size_t n = format_fixed(text, sizeof text, value, decimals);
+    if (n == 0) {
         w.Double(value);
         return;
     }
-    std::size_t n = static_cast<std::size_t>(r.ptr - text);
+    // The same number without trailing zeros after the point, and 0 for -0.
     if (decimals > 0) {
         while (text[n - 1] == '0') --n;
         if (text[n - 1] == '.') --n;
     }
-    // "-0" after rounding is 0.
     if (n == 2 && text[0] == '-' && text[1] == '0') {
         text[0] = '0';
         n = 1;

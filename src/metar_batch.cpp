@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common.hpp"
@@ -19,7 +21,12 @@ void metar_text_report(std::string& out, const char* text) {
         out.append("\n#*****************************************************\n"
                    "#  INPUT METAR REPORT:\n"
                    "#  ");
+        // Every token separator shows as a space: a line break in the text
+        // cannot start a line of its own in the report.
+        const std::size_t at = out.size();
         out.append(text);
+        for (std::size_t i = at; i < out.size(); ++i)
+            if (std::strchr(METAR_SEPARATORS, out[i]) != nullptr) out[i] = ' ';
     }
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
@@ -33,11 +40,39 @@ void metar_text_report(std::string& out, const char* text) {
     out.append(decoded);
 }
 
+namespace {
+
+// The station objects of the stations found so far, by identifier as
+// written (at most MAX_KEPT_STATIONS of them, so that memory stays bounded
+// whatever the input holds): a file of reports names the same stations again
+// and again, and the object is then copied instead of looked up and written
+// (with its positions in degrees) anew.
+constexpr std::size_t MAX_KEPT_STATIONS = 8192;
+
+std::string_view station_object(const DecodedReport& record) {
+    static std::unordered_map<std::string, std::string> kept;
+    static std::uint64_t kept_generation = 0;
+    static std::string scratch;
+    if (!is_set(record.station_id)) return {};
+    if (kept_generation != station_directory_generation()) {
+        kept.clear();
+        kept_generation = station_directory_generation();
+    }
+    const std::string id(record.station_id);
+    if (const auto found = kept.find(id); found != kept.end()) return found->second;
+    const StationRecord* station = lookup_station_name(record.station_id);
+    scratch.clear();
+    station_json(scratch, record, station);
+    if (station == nullptr || kept.size() >= MAX_KEPT_STATIONS) return scratch;
+    return kept.emplace(id, scratch).first->second;
+}
+
+}  // namespace
+
 void metar_json_report(std::string& out, const char* text) {
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
-    const StationRecord* station = rc == 0 && is_set(record.station_id) ? lookup_station_name(record.station_id) : nullptr;
-    metar_json(out, text, rc, record, station);
+    metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
     out.push_back('\n');
 }
 

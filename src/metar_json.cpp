@@ -62,26 +62,25 @@ void object_field(JsonWriter& w, const char (&name)[K], bool any_set, Fill fill)
 
 // ---- The body ----------------------------------------------------------------
 
-void station(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
-    object_field(w, "station", is_set(r.station_id), [&] {
-        text_field(w, "id", r.station_id);
-        if (s == nullptr) return;
-        text_field(w, "name", s->name);
-        text_field(w, "region", s->region);
-        double degrees = 0.0;
-        if (position_degrees(s->latitude, degrees)) {
-            key(w, "latitude_deg");
-            w.Double(degrees);
-        }
-        if (position_degrees(s->longitude, degrees)) {
-            key(w, "longitude_deg");
-            w.Double(degrees);
-        }
-        key(w, "elevation_m");
-        w.Int(s->elevation);
-        key(w, "elevation_ft");
-        write_json_fixed(w, s->elevation / METRES_PER_FOOT, 6);
-    });
+// The station object's fields: the identifier, and what the directory says.
+void station_fields(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
+    text_field(w, "id", r.station_id);
+    if (s == nullptr) return;
+    text_field(w, "name", s->name);
+    text_field(w, "region", s->region);
+    double degrees = 0.0;
+    if (position_degrees(s->latitude, degrees)) {
+        key(w, "latitude_deg");
+        w.Double(degrees);
+    }
+    if (position_degrees(s->longitude, degrees)) {
+        key(w, "longitude_deg");
+        w.Double(degrees);
+    }
+    key(w, "elevation_m");
+    w.Int(s->elevation);
+    key(w, "elevation_ft");
+    write_json_fixed(w, s->elevation / METRES_PER_FOOT, 6);
 }
 
 void wind(JsonWriter& w, const DecodedReport& r) {
@@ -186,9 +185,12 @@ void sky_condition(JsonWriter& w, const DecodedReport& r) {
     w.EndArray();
 }
 
-void body(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
+void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object) {
     text_field(w, "report_type", r.report_code_name);
-    station(w, r, s);
+    if (!station_object.empty()) {
+        key(w, "station");
+        w.RawValue(station_object.data(), station_object.size(), rapidjson::kObjectType);
+    }
     object_field(w, "observed", is_set(r.ob_date) || is_set(r.ob_hour) || is_set(r.ob_minute), [&] {
         int_field(w, "day", r.ob_date);
         int_field(w, "hour", r.ob_hour);
@@ -447,8 +449,19 @@ bool position_degrees(std::string_view text, double& degrees) {
     }
 }
 
+void station_json(std::string& out, const DecodedReport& record, const StationRecord* station) {
+    if (!is_set(record.station_id)) return;
+    static JsonBuffer buffer;
+    buffer.Clear();
+    JsonWriter w(buffer);
+    w.StartObject();
+    station_fields(w, record, station);
+    w.EndObject();
+    take_json(out, buffer);
+}
+
 void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
-                const StationRecord* station_record) {
+                std::string_view station_object) {
     static JsonBuffer buffer;
     buffer.Clear();
     JsonWriter w(buffer);
@@ -459,9 +472,16 @@ void metar_json(std::string& out, std::string_view input, int error, const Decod
         key(w, "error");
         w.Int(error);
     } else {
-        body(w, record, station_record);
+        body(w, record, station_object);
         remarks(w, record);
     }
     w.EndObject();
     take_json(out, buffer);
+}
+
+void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
+                const StationRecord* station) {
+    std::string station_object;
+    if (error == 0) station_json(station_object, record, station);
+    metar_json(out, input, error, record, station_object);
 }

@@ -21,6 +21,16 @@
 void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
                 const StationRecord* station);
 
+// The same with the station object already written by station_json (empty:
+// no station object), as a file of reports reuses it for every report of a
+// station.
+void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
+                std::string_view station_object);
+// The station object of a report, {"id": ...} with what the directory says
+// of the station (nothing when station is null), appended to out; nothing
+// when the report names no station.
+void station_json(std::string& out, const DecodedReport& record, const StationRecord* station);
+
 // Degrees of a directory position "DD.MMH" (degrees, minutes, hemisphere
 // letter N, S, E or W; "37.42N" is 37 degrees 42 minutes north), south and
 // west negative.  False when the text has another form.

@@ -1,16 +1,23 @@
 #include "station_name.hpp"
 
-#include "common.hpp"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "antoi.hpp"
+#include "common.hpp"
+#include "line_reader.hpp"
 
 // The station directory "stations.txt": fixed columns (counted from 1)
 //   1-2 region code, 4-19 name, 21-24 identifier (any letter case),
@@ -18,22 +25,49 @@
 //   elevation in metres, separated by spaces or tabs.
 // Skipped lines: "!" comments, empty lines, lines of 43 characters or fewer
 // and the heading line ("CD  STATION..."). A line is everything up to its
-// line feed, however long; trailing carriage returns are removed, and a NUL
-// ends the text of a line as it would for a C string.
+// line feed, of which only the first STATION_LINE_COLUMNS characters are read;
+// trailing carriage returns are removed, and a NUL ends the text of a line
+// as it would for a C string.
+//
+// Finding. The places of station_directory_places are tried in turn. Only a
+// regular file is read: the file is opened without blocking (a FIFO or a
+// device would otherwise wait or stream without end) and checked with fstat
+// before anything is read. A place that exists but cannot be used writes one
+// line to standard error ("stations.txt: not a regular file", or the system
+// error) and the search goes on as for a missing file. When no place holds a
+// directory and none wrote a line, the system error of the first place is
+// written, as perror writes it ("stations.txt: No such file or directory").
+// The search is made once per process. Lines about places passed over on
+// the way to a directory are written once; when the search found nothing,
+// each later lookup writes the same lines again without searching.
 //
 // Reading. A process usually looks up one station (one "--metar" run): the
-// first lookup streams the file through a fixed buffer and stops at the
-// matching line. The first repeated lookup reads the whole file once and
-// keeps it, with the identifier columns of its station lines in one small
-// array, so each later lookup is a scan of that array. Keeping the whole
-// file costs more than the scan itself for a single lookup (its pages must
-// be faulted in), hence the two steps. A failed open is kept the same way:
-// later lookups do not try again, but each still writes the system error
-// that the failed open gave, as perror wrote it.
+// first lookup streams the file and stops at the matching line. The first
+// repeated lookup ("--metart", many reports) reads the whole file once and
+// keeps its station lines, with a hash index of their identifiers, so each
+// later lookup reads one or two slots of the index (0.05 us, 0.01 us for an
+// absent station; a scan of the identifiers in file order took up to 5 us,
+// the most of a report's time in a file of reports: "--metar-file --json"
+// over the corpus ran at 170,000 reports a second with the scan and at
+// 320,000 with the index, bench_batch). What each step saves, from
+// bench/bench_station (CPU time, medians of one run side by side, the shipped
+// directory of 23,856 stations): the first lookup streams to KPIT, 40% into
+// the file, in 142 us, where reading and keeping the whole file at once
+// (BM_KeepAtFirstLookup) takes 676 us; that is 0.53 ms more on a whole
+// "--metar" process of about 1.2 ms (median of 300 starts). The kept lines
+// answer a lookup in 0.05 us where streaming takes 13-340 us: the 129
+// lookups of "--metart" take 0.85 ms (most of it keeping the file), against
+// 19.4 ms when each streams the file afresh (BM_TestTableLookups), on a
+// process of about 11 ms.
 
 namespace {
 
 constexpr const char* DIRECTORY_FILE = "stations.txt";
+constexpr const char* DIRECTORY_VARIABLE = "EPHEMIX_STATIONS";
+// The installed directory and the build tree's copy, relative to the
+// directory that holds the program.
+constexpr const char* INSTALLED_FROM_PROGRAM = "/../share/ephemix/stations.txt";
+constexpr const char* BESIDE_PROGRAM = "/stations.txt";
 
 // 0-based offsets of the columns of a station line.
 constexpr std::size_t REGION_AT = 0;
@@ -47,8 +81,6 @@ constexpr std::size_t FIELDS_AT = 39;
 constexpr std::size_t MIN_STATION_LINE = 44;
 constexpr std::string_view HEADING = "CD  STATION";
 
-// Streaming buffer of the first lookup; grows only for a longer line.
-constexpr std::size_t STREAM_CHUNK = 64 * 1024;
 
 StationRecord station_data;
 
@@ -111,22 +143,6 @@ void set_position(char (&dst)[N], std::string_view text) {
     if (char* space = std::strchr(dst, ' ')) *space = '.';
 }
 
-// A decimal whole number as atoi reads it: leading white space, an optional
-// sign, digits. Values beyond the range of int are held at its limits.
-int parse_elevation(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) return static_cast<int>(-value);
-    return static_cast<int>(std::min<long long>(value, INT_MAX));
-}
-
 // Fills station_data from a station line (as station_text gives it).
 const StationRecord* fill_record(std::string_view line, const char* id) {
     station_data = StationRecord{};
@@ -139,119 +155,203 @@ const StationRecord* fill_record(std::string_view line, const char* id) {
     set_position(station_data.latitude, position_text(latitude, longitude));
 
     const std::string_view elevation = next_field(next_field(longitude));
-    station_data.elevation = parse_elevation(elevation);
+    // A decimal whole number as atoi reads it, held within the range of int.
+    station_data.elevation = antoi(elevation.data(), static_cast<int>(elevation.size()));
     set_position(station_data.longitude, position_text(longitude, elevation));
     return &station_data;
 }
 
-// The first lookup: reads the file through a fixed buffer up to the first
-// line whose identifier columns match.
-const StationRecord* stream_lookup(std::FILE* file, Key key, const char* id) {
-    std::vector<char> buffer(STREAM_CHUNK);
-    std::size_t held = 0;
-    for (bool at_end = false; !at_end;) {
-        if (held == buffer.size()) buffer.resize(buffer.size() * 2);
-        const std::size_t got = std::fread(buffer.data() + held, 1, buffer.size() - held, file);
-        at_end = got == 0;
-        held += got;
-        const char* p = buffer.data();
-        const char* const end = p + held;
-        while (p < end) {
-            const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
-            if (newline == nullptr && !at_end) break;  // the rest of this line is still to come
-            const char* const line_end = newline != nullptr ? newline : end;
-            const std::string_view raw(p, static_cast<std::size_t>(line_end - p));
-            if (raw.size() >= ID_AT + ID_LEN && key_at(raw.data() + ID_AT) == key) {
-                const std::string_view text = station_text(raw);
-                if (!text.empty()) return fill_record(text, id);
-            }
-            p = newline != nullptr ? newline + 1 : end;
+// The first lookup: reads the file up to the first station line whose
+// identifier columns match.
+const StationRecord* stream_lookup(int fd, Key key, const char* id) {
+    LineReader reader(fd, STATION_LINE_COLUMNS);
+    for (std::string_view raw; reader.next(raw);) {
+        if (raw.size() >= ID_AT + ID_LEN && key_at(raw.data() + ID_AT) == key) {
+            const std::string_view text = station_text(raw);
+            if (!text.empty()) return fill_record(text, id);
         }
-        held = static_cast<std::size_t>(end - p);
-        std::memmove(buffer.data(), p, held);
     }
     return nullptr;
 }
 
 // What the lookups keep of the directory.
 struct Directory {
-    bool streamed = false;  // a lookup has read the file through the buffer
-    bool kept = false;      // the whole file is held below
-    bool open_failed = false;  // the open failed; kept like the contents
-    std::string open_error;    // the line perror wrote for it
-    std::string text;
-    std::vector<Key> keys;                 // identifier keys of the station lines, in file order
-    std::vector<std::string_view> lines;   // the station lines (station_text), into text
+    enum class State {
+        Unsearched,  // no lookup yet
+        Missing,     // no place held a directory; complaint is written again
+        Streamed,    // the first lookup read from fd, which stays open
+        Kept,        // the station lines are held below
+    };
+    State state = State::Unsearched;
+    std::string complaint;  // the standard error lines of a search that found nothing
+    int fd = -1;
+    std::string text;                   // the kept station lines, one after another
+    std::vector<Key> keys;              // their identifier keys, in file order
+    std::vector<std::size_t> line_end;  // where each ends in text
+    // Open-addressing hash index of the keys: a slot holds 1 + the number of
+    // the first line with its key, 0 when empty; the table is at most half
+    // full, so a lookup reads one or two slots.
+    std::vector<std::uint32_t> slots;
 };
 Directory directory;
 
-void keep_directory(std::FILE* file) {
+void close_directory_file() {
+    if (directory.fd >= 0) ::close(directory.fd);
+    directory.fd = -1;
+}
+
+void say(std::string& complaint, const std::string& place, std::string_view what) {
+    complaint.append(place).append(": ").append(what).push_back('\n');
+}
+
+// Opens place when it is a regular file; otherwise -1, with the line to
+// write added to complaint unless the place does not exist.
+int open_regular_file(const std::string& place, std::string& complaint) {
+    const int fd = ::open(place.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat status {};
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return -1;
+        // A socket cannot be opened at all; say what it is rather than ENXIO.
+        if (::stat(place.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            say(complaint, place, "not a regular file");
+        else
+            say(complaint, place, std::strerror(error));
+        return -1;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        say(complaint, place, "not a regular file");
+        return -1;
+    }
+    return fd;
+}
+
+// The path of the running program; empty when the system does not tell it.
+std::string program_path() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return {};
+    return std::string(path, static_cast<std::size_t>(n));
+}
+
+// Searches the places in turn; directory.fd is the one found, or -1 with
+// directory.complaint holding what to write.
+void find_directory() {
+    const std::vector<std::string> places =
+        station_directory_places(std::getenv(DIRECTORY_VARIABLE), program_path());
+    std::string complaint;
+    for (const std::string& place : places) {
+        directory.fd = open_regular_file(place, complaint);
+        if (directory.fd >= 0) break;
+    }
+    if (directory.fd < 0 && complaint.empty()) say(complaint, places.front(), std::strerror(ENOENT));
+    // Lines about the places passed over are written once; a search that
+    // found nothing is told at every lookup.
+    std::fwrite(complaint.data(), 1, complaint.size(), stderr);
+    if (directory.fd < 0) directory.complaint = std::move(complaint);
+}
+
+// The slot of a key in a table of `size` (a power of two) slots: the key
+// times a large odd constant (Knuth's multiplicative hashing), top bits.
+std::size_t slot_of(Key key, std::size_t size) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32) & (size - 1);
+}
+
+// The first repeated lookup: reads the whole file from its start and keeps
+// its station lines, with a hash index of their identifiers.
+void keep_directory() {
     Directory& d = directory;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size > 0) d.text.reserve(static_cast<std::size_t>(size));
-        std::rewind(file);
-    }
-    for (;;) {
-        const std::size_t held = d.text.size();
-        d.text.resize(held + STREAM_CHUNK);
-        const std::size_t got = std::fread(d.text.data() + held, 1, STREAM_CHUNK, file);
-        d.text.resize(held + got);
-        if (got == 0) break;
-    }
-    const std::string_view all(d.text);
-    for (std::size_t start = 0; start < all.size();) {
-        std::size_t newline = all.find('\n', start);
-        if (newline == std::string_view::npos) newline = all.size();
-        const std::string_view text = station_text(all.substr(start, newline - start));
-        if (!text.empty()) {
+    if (::lseek(d.fd, 0, SEEK_SET) == 0) {
+        LineReader reader(d.fd, STATION_LINE_COLUMNS);
+        for (std::string_view raw; reader.next(raw);) {
+            const std::string_view text = station_text(raw);
+            if (text.empty()) continue;
             d.keys.push_back(key_at(text.data() + ID_AT));
-            d.lines.push_back(text);
+            d.text.append(text);
+            d.line_end.push_back(d.text.size());
         }
-        start = newline + 1;
     }
-    d.kept = true;
+    close_directory_file();
+    std::size_t size = 16;
+    while (size < 2 * d.keys.size()) size *= 2;
+    d.slots.assign(size, 0);
+    for (std::size_t i = 0; i < d.keys.size(); ++i) {
+        std::size_t s = slot_of(d.keys[i], size);
+        while (d.slots[s] != 0 && d.keys[d.slots[s] - 1] != d.keys[i]) s = (s + 1) & (size - 1);
+        if (d.slots[s] == 0) d.slots[s] = static_cast<std::uint32_t>(i + 1);  // the first line wins
+    }
+    d.state = Directory::State::Kept;
+}
+
+// The first kept line with the key, or nothing.
+std::optional<std::size_t> kept_line(Key key) {
+    const Directory& d = directory;
+    const std::size_t size = d.slots.size();
+    for (std::size_t s = slot_of(key, size); d.slots[s] != 0; s = (s + 1) & (size - 1)) {
+        if (d.keys[d.slots[s] - 1] == key) return d.slots[s] - 1;
+    }
+    return std::nullopt;
 }
 
 const StationRecord* kept_lookup(Key key, const char* id) {
-    const auto found = std::find(directory.keys.begin(), directory.keys.end(), key);
-    if (found == directory.keys.end()) return nullptr;
-    return fill_record(directory.lines[static_cast<std::size_t>(found - directory.keys.begin())], id);
+    const std::optional<std::size_t> found = kept_line(key);
+    if (!found) return nullptr;
+    const std::size_t i = *found;
+    const std::size_t begin = i == 0 ? 0 : directory.line_end[i - 1];
+    return fill_record(std::string_view(directory.text).substr(begin, directory.line_end[i] - begin), id);
 }
 
 }  // namespace
 
+std::vector<std::string> station_directory_places(const char* variable, std::string_view program) {
+    if (variable != nullptr && *variable != '\0') return {variable};
+    std::vector<std::string> places{DIRECTORY_FILE};
+    const std::size_t slash = program.rfind('/');
+    if (slash != std::string_view::npos) {
+        const std::string dir(program.substr(0, slash));
+        places.push_back(dir + INSTALLED_FROM_PROGRAM);
+        places.push_back(dir + BESIDE_PROGRAM);
+    }
+    return places;
+}
+
 const StationRecord* lookup_station_name(const char* id) {
     if (id == nullptr) return nullptr;  // names no station
     const std::optional<Key> key = query_key(id);
-    if (directory.kept) return key ? kept_lookup(*key, id) : nullptr;
-
-    if (directory.open_failed) {
-        // The same line that perror wrote at the failed open, in one write.
-        std::fwrite(directory.open_error.data(), 1, directory.open_error.size(), stderr);
+    using State = Directory::State;
+    switch (directory.state) {
+    case State::Unsearched:
+        find_directory();
+        if (directory.fd < 0) {
+            directory.state = State::Missing;
+            return nullptr;
+        }
+        directory.state = State::Streamed;
+        return key ? stream_lookup(directory.fd, *key, id) : nullptr;
+    case State::Missing:
+        std::fwrite(directory.complaint.data(), 1, directory.complaint.size(), stderr);
         return nullptr;
+    case State::Streamed:
+        keep_directory();
+        break;
+    case State::Kept:
+        break;
     }
-    std::FILE* file = std::fopen(DIRECTORY_FILE, "r");
-    if (file == nullptr) {
-        const int error = errno;
-        std::perror(DIRECTORY_FILE);
-        directory.open_failed = true;
-        directory.open_error = std::string(DIRECTORY_FILE) + ": " + std::strerror(error) + "\n";
-        return nullptr;
-    }
-    const StationRecord* found = nullptr;
-    if (!directory.streamed) {
-        directory.streamed = true;
-        if (key) found = stream_lookup(file, *key, id);
-    } else {
-        keep_directory(file);
-        if (key) found = kept_lookup(*key, id);
-    }
-    std::fclose(file);
-    return found;
+    return key ? kept_lookup(*key, id) : nullptr;
 }
 
-void forget_station_directory() { directory = Directory{}; }
+namespace {
+std::uint64_t generation = 0;
+}  // namespace
+
+std::uint64_t station_directory_generation() { return generation; }
+
+void forget_station_directory() {
+    ++generation;
+    close_directory_file();
+    directory = Directory{};
+}
 
 std::string_view next_field(std::string_view text) {
     std::size_t i = 0;

@@ -2,6 +2,7 @@
 // repeats, return numbers and the hand-over to the remarks decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,9 +12,9 @@
 
 namespace {
 
-std::vector<std::string> split(const char* text) {
+std::vector<std::string> split(const char* text, const char* separators = " ") {
     std::vector<std::string> out;
-    char** list = SaveTokenString(text, " ");
+    char** list = SaveTokenString(text, separators);
     if (list == nullptr) return out;
     for (char** t = list; *t != nullptr; ++t) out.emplace_back(*t);
     freeTokens(list);
@@ -29,6 +30,21 @@ TEST(Tokenizer, SplitsAtSpacesOnly) {
     EXPECT_TRUE(split("     ").empty());
     EXPECT_EQ(SaveTokenString("   ", " "), nullptr);
     EXPECT_EQ(SaveTokenString(nullptr, " "), nullptr);
+}
+
+// The decoder's separators: every ASCII white-space character, alone or in
+// runs; other control characters and bytes above 127 stay inside tokens.
+TEST(Tokenizer, ReportSeparatorsAreAsciiWhiteSpace) {
+    using Tokens = std::vector<std::string>;
+    for (const char c : std::string(" \t\n\r\v\f")) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const std::string text = std::string(1, c) + "KPIT" + c + "1935Z" + c + c + "RMK" + c;
+        EXPECT_EQ(split(text.c_str(), METAR_SEPARATORS), (Tokens{"KPIT", "1935Z", "RMK"}));
+    }
+    EXPECT_EQ(split("KPIT\r\n1935Z \t\v\fRMK", METAR_SEPARATORS), (Tokens{"KPIT", "1935Z", "RMK"}));
+    EXPECT_EQ(split("K\x1b" "PIT\x85 A\xa0" "B\b", METAR_SEPARATORS),
+              (Tokens{"K\x1b" "PIT\x85", "A\xa0" "B\b"}));
+    EXPECT_EQ(SaveTokenString("\t\n\r\v\f ", METAR_SEPARATORS), nullptr);
 }
 
 TEST(Tokenizer, ListGrowsWithTheText) {
@@ -76,13 +92,38 @@ TEST(DcdMETAR, ReturnNumbers) {
     EXPECT_EQ(DcdMETAR("METAR 1935Z", r), 12);
     EXPECT_STREQ(r.report_code_name, "METAR");  // what was decoded before stays
     EXPECT_EQ(DcdMETAR("metar KPIT", r), 12);   // lower case: tested as the station
-    EXPECT_EQ(DcdMETAR("KPIT\t1935Z", r), 12);  // a tab does not separate tokens
+    EXPECT_EQ(DcdMETAR("1935Z\tKPIT", r), 12);  // a tab separates tokens like a space
 
     EXPECT_EQ(DcdMETAR("   ", r), 0);  // no token: record at its defaults
     EXPECT_STREQ(r.report_code_name, "");
     EXPECT_EQ(DcdMETAR("", r), 0);
     EXPECT_EQ(DcdMETAR("RMK AO2", r), 0);  // no body, no station needed
     EXPECT_STREQ(r.station_id, "");
+}
+
+// A report whose spaces are other white space decodes and prints as the
+// report with spaces, in both unit modes: a line break inside the text can
+// neither split a value line nor start a line of its own.
+TEST(DcdMETAR, AnyWhiteSpaceSeparatesLikeASpace) {
+    const std::string spaced = "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094";
+    for (const int mode : {0, 1}) {
+        use_fahrenheit = mode;
+        DecodedReport want;
+        ASSERT_EQ(DcdMETAR(spaced.c_str(), want), 0);
+        std::string want_text;
+        sprint_metar(want_text, want);
+        for (const char c : std::string("\t\n\r\v\f")) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", character " << static_cast<int>(c));
+            std::string text = spaced;
+            std::replace(text.begin(), text.end(), ' ', c);
+            DecodedReport r;
+            ASSERT_EQ(DcdMETAR(text.c_str(), r), 0);
+            std::string got;
+            sprint_metar(got, r);
+            EXPECT_EQ(got, want_text);
+        }
+    }
+    use_fahrenheit = 0;
 }
 
 TEST(DcdMETAR, WholeReport) {

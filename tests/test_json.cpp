@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "common.hpp"
 #include "dcdmetar.hpp"
 #include "json_writer.hpp"
 #include "metar_json.hpp"
@@ -77,6 +78,23 @@ TEST(JsonWriter, RealsAsTheTextRoundsThem) {
         const int decimals = i % 7;
         const std::string json = written([&](JsonWriter& w) { write_json_fixed(w, v, decimals); });
         ASSERT_EQ(json, "[" + printf_trimmed(v, decimals) + "]") << v << " " << decimals;
+    }
+}
+
+TEST(FixedNotation, AsPrintfWritesIt) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 300000; ++i) {
+        double v = any(random);
+        if (i % 2 == 0) v = static_cast<float>(v / 1000.0);  // the decoded report's reals
+        if (i % 5 == 0) v = std::round(v * 8.0) / 8.0;         // ties
+        if (i % 97 == 0) v = -0.0;
+        const int decimals = i % 8;
+        char want[64];
+        std::snprintf(want, sizeof want, "%.*f", decimals, v);
+        char got[64];
+        const std::size_t n = format_fixed(got, sizeof got, v, decimals);
+        ASSERT_EQ(std::string(got, n), want) << v << " " << decimals;
     }
 }
 

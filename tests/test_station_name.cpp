@@ -1,12 +1,19 @@
 // Station directory lookup: the line helpers, the column and skip rules on a
 // fixture directory (through both ways of reading: the first lookup streams
-// the file, repeated lookups use the kept copy), the shipped directory, and
-// the missing-file error.
+// the file, repeated lookups use the kept copy), the shipped directory, the
+// missing-file error, where the directory is searched for, and files that
+// are no station directory at all (a directory, a FIFO, devices, a socket,
+// one line of 200 MB).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +21,20 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "station_name.hpp"
+
+// Clang tells of AddressSanitizer through __has_feature, GCC through
+// __SANITIZE_ADDRESS__.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EPHEMIX_HAS_ASAN 1
+#endif
+#endif
+#ifndef EPHEMIX_HAS_ASAN
+#define EPHEMIX_HAS_ASAN 0
+#endif
 
 namespace {
 
@@ -50,7 +69,7 @@ public:
         EXPECT_FALSE(path_.empty());
     }
     ~TempDirectory() {
-        std::remove((path_ + "/stations.txt").c_str());
+        std::remove(file().c_str());  // a file, FIFO, socket, link or empty directory
         rmdir(path_.c_str());
     }
     TempDirectory(const TempDirectory&) = delete;
@@ -61,9 +80,25 @@ public:
         out << content;
     }
     const std::string& path() const { return path_; }
+    std::string file() const { return path_ + "/stations.txt"; }
 
 private:
     std::string path_;
+};
+
+// Sets $EPHEMIX_STATIONS for the life of the object.
+class StationsVariable {
+public:
+    explicit StationsVariable(const std::string& value) {
+        setenv("EPHEMIX_STATIONS", value.c_str(), 1);
+        forget_station_directory();
+    }
+    ~StationsVariable() {
+        unsetenv("EPHEMIX_STATIONS");
+        forget_station_directory();
+    }
+    StationsVariable(const StationsVariable&) = delete;
+    StationsVariable& operator=(const StationsVariable&) = delete;
 };
 
 // A directory line in the fixed columns: region, name, identifier, then the
@@ -208,7 +243,9 @@ TEST(StationLookup, NulEndsALineAndTheLastLineNeedsNoLineFeed) {
     check_lookups(cases, std::size(cases));
 }
 
-// Lines longer than the streaming buffer, far into the file.
+// Lines longer than the reader's buffer, far into the file. Only the first
+// STATION_LINE_COLUMNS columns of a line are read: fields past them are not
+// seen, and the rest of the line is no line of its own.
 TEST(StationLookup, VeryLongLinesFarIntoTheFile) {
     TempDirectory dir;
     std::string content;
@@ -217,11 +254,22 @@ TEST(StationLookup, VeryLongLinesFarIntoTheFile) {
     content += line("XX", "Huge Fields", "KHGF",
                     "11 00N" + std::string(150000, ' ') + "21 00E" + std::string(150000, ' ') + "-31") +
                "\n";
+    // The elevation's last digit in the last column read, and one column past.
+    const std::string at_bound = line("XX", "At The Bound", "KBND", "13 00N 23 00E ");
+    content += at_bound + std::string(STATION_LINE_COLUMNS - at_bound.size() - 2, ' ') + "33\n";
+    const std::string past_bound = line("XX", "Past The Bound", "KPST", "14 00N 24 00E ");
+    content += past_bound + std::string(STATION_LINE_COLUMNS - past_bound.size() - 1, ' ') + "34\n";
+    // A piece of a long line that looks like a station line.
+    content += std::string(STATION_LINE_COLUMNS, '!') + line("XX", "Inside A Line", "KINS", "1 00N 2 00E 3") +
+               "\n";
     content += line("XX", "After Them", "KAFT", "12 00N 22 00E 32") + "\n";
     dir.write_directory(content);
     const LookupCase cases[] = {
         {"KHUG", Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30}},
-        {"KHGF", Station{"XX", "Huge Fields", "KHGF", "11.00N", "21.00E", -31}},
+        {"KHGF", Station{"XX", "Huge Fields", "KHGF", "11.00N", "", 0}},
+        {"KBND", Station{"XX", "At The Bound", "KBND", "13.00N", "23.00E", 33}},
+        {"KPST", Station{"XX", "Past The Bound", "KPST", "14.00N", "24.00E", 3}},
+        {"KINS", std::nullopt},
         {"KAFT", Station{"XX", "After Them", "KAFT", "12.00N", "22.00E", 32}},
         {"ZZZZ", std::nullopt},
     };
@@ -307,4 +355,167 @@ TEST(StationLookup, ShippedDirectory) {
     };
     InDirectory in(EPHEMIX_TEST_DATA_DIR);
     check_lookups(cases, std::size(cases));
+}
+
+TEST(StationSearch, PlacesInOrder) {
+    using Places = std::vector<std::string>;
+    EXPECT_EQ(station_directory_places(nullptr, "/opt/x/bin/ephemix"),
+              (Places{"stations.txt", "/opt/x/bin/../share/ephemix/stations.txt",
+                      "/opt/x/bin/stations.txt"}));
+    // A variable that is set names the only place; an empty one is unset.
+    EXPECT_EQ(station_directory_places("/etc/st.txt", "/usr/bin/ephemix"), (Places{"/etc/st.txt"}));
+    EXPECT_EQ(station_directory_places("st.txt", ""), (Places{"st.txt"}));
+    EXPECT_EQ(station_directory_places("", "/usr/bin/ephemix"),
+              (Places{"stations.txt", "/usr/bin/../share/ephemix/stations.txt", "/usr/bin/stations.txt"}));
+    // The program's path unknown: the working directory only.
+    EXPECT_EQ(station_directory_places(nullptr, ""), (Places{"stations.txt"}));
+}
+
+// $EPHEMIX_STATIONS is read instead of the working directory's file, and
+// when it names no usable file nothing else is tried.
+TEST(StationSearch, VariableNamesTheOnlyFile) {
+    InDirectory in(EPHEMIX_TEST_DATA_DIR);  // holds the shipped directory
+    const Station fixture_pit{"PA", "Pittsburgh Intl", "KPIT", "40.29N", "80.14W", 367};
+    {
+        StationsVariable variable(EPHEMIX_TEST_FIXTURE_DIR "/stations/stations.txt");
+        const LookupCase cases[] = {{"KPIT", fixture_pit}, {"AA00", std::nullopt}};
+        check_lookups(cases, std::size(cases));
+    }
+    TempDirectory dir;
+    struct Case {
+        std::string value;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir.path() + "/absent.txt", dir.path() + "/absent.txt: " + std::strerror(ENOENT) + "\n"},
+        {dir.path(), dir.path() + ": not a regular file\n"},
+        {"/dev/null", "/dev/null: not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        StationsVariable variable(c.value);
+        for (int i = 0; i < 2; ++i) {
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(lookup_station_name("KPIT"), nullptr);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        }
+    }
+    // Unset again: the working directory's file.
+    forget_station_directory();
+    EXPECT_EQ(lookup("KPIT"), (Station{"PA", "Pittsburgh Inter", "KPIT", "40.29N", "80.14W", 367}));
+}
+
+namespace {
+
+// Makes stations.txt in dir a thing that is not a regular file.
+using MakeNonFile = bool (*)(const std::string& file);
+
+bool make_directory(const std::string& file) { return mkdir(file.c_str(), 0700) == 0; }
+bool make_fifo(const std::string& file) { return mkfifo(file.c_str(), 0600) == 0; }
+bool link_to_zero(const std::string& file) { return symlink("/dev/zero", file.c_str()) == 0; }
+bool make_socket(const std::string& file) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (file.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, file.c_str(), file.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);  // the socket file stays
+    return made;
+}
+
+}  // namespace
+
+// Caps the address space of this process at 1 GB more than it holds now for
+// the life of the object, so that a reader that grew without bound fails
+// the test instead of filling the machine's memory.  Not under
+// AddressSanitizer, whose shadow memory is a vast reservation (an emulator
+// ignores the cap).
+class AddressSpaceCap {
+public:
+    AddressSpaceCap() {
+#if !defined(__SANITIZE_ADDRESS__) && !EPHEMIX_HAS_ASAN
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        if (!(statm >> pages) || getrlimit(RLIMIT_AS, &saved_) != 0) return;
+        rlimit cap = saved_;
+        cap.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+        capped_ = setrlimit(RLIMIT_AS, &cap) == 0;
+#endif
+    }
+    ~AddressSpaceCap() {
+        if (capped_) setrlimit(RLIMIT_AS, &saved_);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    rlimit saved_{};
+    bool capped_ = false;
+};
+
+// Only a regular file is read. Each of these once aborted (a directory: the
+// size taken from ftell), blocked in the open for ever (a FIFO without a
+// writer) or grew without bound (/dev/zero). Now each writes one line and
+// the lookup goes on as for a missing file, at every lookup.
+TEST(StationSearch, OnlyARegularFileIsRead) {
+    AddressSpaceCap cap;
+    struct Case {
+        const char* what;
+        MakeNonFile make;
+    };
+    const Case cases[] = {
+        {"directory", make_directory},
+        {"FIFO", make_fifo},
+        {"link to /dev/zero", link_to_zero},
+        {"socket", make_socket},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDirectory dir;
+        ASSERT_TRUE(c.make(dir.file())) << std::strerror(errno);
+        InDirectory in(dir.path());
+        alarm(10);  // a blocking open fails the test instead of hanging it
+        for (int i = 0; i < 3; ++i) {
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(lookup_station_name("KPIT"), nullptr);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "stations.txt: not a regular file\n");
+        }
+        alarm(0);
+    }
+}
+
+// Peak resident memory of this process, in kB.
+long peak_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// One line of 200 MB, made at test time. It once took about 1 s and 400 MB
+// (the whole line was buffered); now the memory held while reading stays the
+// reader's buffer and the kept lines, and the time is that of reading the
+// file once per way of reading it.
+TEST(StationLookup, LineOf200MegabytesIsReadPast) {
+    TempDirectory dir;
+    {
+        std::ofstream out(dir.file(), std::ios::binary);
+        out << line("XX", "Huge Line", "KHUG", "10 00N 20 00E 30 ");
+        const std::string chunk(1 << 20, 'x');
+        for (int i = 0; i < 200; ++i) out << chunk;
+        out << '\n' << line("XX", "After It", "KAFT", "12 00N 22 00E 32") << '\n';
+        ASSERT_TRUE(out.good());
+    }
+    InDirectory in(dir.path());
+    const long before_kb = peak_kb();
+    const auto start = std::chrono::steady_clock::now();
+    // First lookup streams past the line; the second reads and keeps.
+    EXPECT_EQ(lookup("KAFT"), (Station{"XX", "After It", "KAFT", "12.00N", "22.00E", 32}));
+    EXPECT_EQ(lookup("KHUG"), (Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30}));
+    EXPECT_EQ(lookup("KAFT"), (Station{"XX", "After It", "KAFT", "12.00N", "22.00E", 32}));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const long grew_kb = peak_kb() - before_kb;
+    std::printf("two reads of a 200 MB line: %.3f s, peak memory grew by %ld kB\n", took.count(), grew_kb);
+    EXPECT_LT(grew_kb, 16 * 1024);
+    EXPECT_LT(took.count(), 30.0);  // tens of ms natively; generous for emulation
 }

@@ -12,7 +12,6 @@ ephemix_e2e(NAME option_without_value EXPECTED usage_and_newline.out ARGS 28.6N 
 
 # METAR body decoding: whole reports, both unit modes, run where no station
 # directory exists (the not-found station block).
-set(NO_STATIONS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/no_stations)
 ephemix_e2e(NAME metar_klvk EXPECTED metar_klvk.out WORKDIR ${NO_STATIONS}
   ARGS --metar "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094")
 ephemix_e2e(NAME metarwx_klvk EXPECTED metarwx_klvk.out WORKDIR ${NO_STATIONS}
@@ -41,6 +40,17 @@ ephemix_e2e(NAME metar_no_station EXPECTED metar_no_station.out WORKDIR ${NO_STA
   ARGS --metar "1935Z KPIT")
 ephemix_e2e(NAME metarwx_no_station EXPECTED metarwx_no_station.out WORKDIR ${NO_STATIONS}
   ARGS --metarwx "metar KPIT")
+
+# Every ASCII white-space character separates tokens, and the input banner
+# shows each as a space: a line break in the text once forged a "temperature"
+# line under the banner, and in panel mode split the "other_cloud_phenom"
+# line of "OVC250<line feed>CB" in two.
+ephemix_e2e(NAME metar_line_break_forged_line EXPECTED metar_line_break_forged_line.out
+  WORKDIR ${NO_STATIONS} ARGS --metar "METAR KLVK 141853Z 30009KT\ntemperature          : 99 10SM CLR 28/09")
+string(ASCII 11 VT)
+string(ASCII 12 FF)
+ephemix_e2e(NAME metarwx_white_space_separators EXPECTED metarwx_white_space_separators.out
+  WORKDIR ${NO_STATIONS} ARGS --metarwx "METAR\tKLVK\r\n141853Z${VT}30009KT${FF}10SM OVC250\nCB 28/09")
 
 # METAR remarks: whole reports with rich remark sections, both unit modes.
 # Every expected line was derived from the decoding rules and the label table
@@ -271,3 +281,43 @@ ephemix_e2e(NAME report_file_json EXPECTED report_file.jsonl WORKDIR ${NO_STATIO
 ephemix_e2e(NAME report_file_missing EXPECTED empty.out
   ENV STATUS=1 "STDERR=ephemix: /nonexistent/reports.txt: No such file or directory"
   ARGS --metar-file /nonexistent/reports.txt)
+
+# Where the station directory is found: $EPHEMIX_STATIONS alone, else
+# stations.txt in the working directory, then share/ephemix/stations.txt
+# beside the program's bin directory (an installed or relocated tree), then
+# the copy beside the program (the build tree).  The test directory
+# (tests/fixtures/stations) and the shipped one (data/) name KPIT
+# differently, which tells which was read.
+set(KLVK_WX "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094")
+set(KPIT_WX "METAR KPIT 141853Z 30009KT 10SM CLR 28/09 A2996")
+set(TEST_STATIONS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stations)
+ephemix_e2e(NAME station_variable_first EXPECTED metarwx_kpit_fixture.out
+  ENV EPHEMIX_STATIONS=${TEST_STATIONS}/stations.txt STDERR= WORKDIR ${PROJECT_SOURCE_DIR}/data
+  ARGS --metarwx ${KPIT_WX})
+ephemix_station_e2e(NAME station_variable_only SETUP EXPECTED metarwx_klvk.out
+  ENV EPHEMIX_STATIONS=/nonexistent/stations.txt
+      "STDERR=/nonexistent/stations.txt: No such file or directory"
+  ARGS --metarwx ${KLVK_WX})
+ephemix_e2e(NAME station_working_directory_first EXPECTED metarwx_kpit_fixture.out
+  ENV STDERR= WORKDIR ${TEST_STATIONS} ARGS --metarwx ${KPIT_WX})
+ephemix_station_e2e(NAME station_installed_tree
+  SETUP copy share=${TEST_STATIONS}/stations.txt beside=${PROJECT_SOURCE_DIR}/data/stations.txt
+  EXPECTED metarwx_kpit_fixture.out ENV STDERR= ARGS --metarwx ${KPIT_WX})
+ephemix_station_e2e(NAME station_beside_program SETUP EXPECTED metarwx_klvk_stations.out
+  ENV STDERR= ARGS --metarwx ${KLVK_WX})
+ephemix_station_e2e(NAME station_nowhere SETUP copy EXPECTED metarwx_klvk.out
+  ENV "STDERR=stations.txt: No such file or directory" ARGS --metarwx ${KLVK_WX})
+# Only a regular file is read, without blocking: anything else in the working
+# directory gets one line on standard error and the search goes on.  A FIFO
+# once blocked the open for ever, a link to /dev/zero grew memory until the
+# process was killed, and a directory aborted "--metart" (std::bad_alloc).
+set(NOT_REGULAR "STDERR=stations.txt: not a regular file")
+ephemix_station_e2e(NAME station_fifo SETUP cwd=fifo EXPECTED metarwx_klvk_stations.out
+  ENV ${NOT_REGULAR} ARGS --metarwx ${KLVK_WX})
+ephemix_station_e2e(NAME station_dev_zero SETUP cwd=zero copy EXPECTED metarwx_klvk.out
+  ENV ${NOT_REGULAR} ARGS --metarwx ${KLVK_WX})
+ephemix_station_e2e(NAME station_directory SETUP cwd=directory copy EXPECTED metarwx_klvk.out
+  ENV ${NOT_REGULAR} ARGS --metarwx ${KLVK_WX})
+# There the line comes once for each of the 129 reports (not compared here).
+ephemix_station_e2e(NAME station_directory_metart SETUP cwd=directory copy EXPECTED metart_all.out
+  ARGS --metart)

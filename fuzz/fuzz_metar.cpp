@@ -1,0 +1,94 @@
+// libFuzzer target: one METAR report (the input, up to its first NUL) decoded
+// and printed as "--metar" and "--metarwx" print it (the decoded report text
+// in both unit modes, the input banner in the first), and as its JSON
+// object.  Besides the sanitizers, each output is checked:
+//   - the text is whole lines of the printer's own: the banner is the input
+//     on one line, every decoded line holds its label's colon, and no line
+//     holds a carriage return, vertical tab or form feed (a tab may come from
+//     the station directory, whose position texts keep the tabs between
+//     their fields);
+//   - the JSON object is one line of well-formed JSON in valid UTF-8.
+#include <rapidjson/document.h>
+#include <rapidjson/encodings.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common.hpp"
+#include "metar_batch.hpp"
+
+namespace {
+
+constexpr std::string_view BANNER =
+    "\n#*****************************************************\n"
+    "#  INPUT METAR REPORT:\n"
+    "#  ";
+constexpr std::string_view DECODED_HEADER = "#******************************************#\n";
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The lines of a decoded report, or the decoder's error line.
+void check_decoded(std::string_view text) {
+    require(text.empty() || text.back() == '\n');
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end - start);
+        require(line.find_first_of("\r\v\f") == std::string_view::npos);
+        require(line.starts_with('#') || line.find(':') != std::string_view::npos);
+        start = end + 1;
+    }
+}
+
+// What metar_text_report wrote for one report in the given unit mode.
+void check_text_report(std::string_view out, int mode) {
+    if (mode == 0) {
+        require(out.starts_with(BANNER));
+        out.remove_prefix(BANNER.size());
+        // The banner's line is the input (and, when it does not decode, the
+        // error line after it); what follows is the decoded report.
+        const std::size_t end = out.find('\n');
+        require(end != std::string_view::npos);
+        require(out.substr(0, end).find_first_of("\r\v\f") == std::string_view::npos);
+        out.remove_prefix(end + 1);
+        require(out.empty() || out.starts_with(DECODED_HEADER));
+    } else if (out.starts_with('\n')) {
+        out.remove_prefix(1);
+    }
+    check_decoded(out);
+}
+
+void check_json_line(const std::string& out) {
+    require(!out.empty() && out.find('\n') == out.size() - 1);
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(out.c_str());
+    require(!document.HasParseError() && document.IsObject());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The printer's station block reads the test directory (small, so that
+    // its lookups cost little against the decode).
+    setenv("EPHEMIX_STATIONS", EPHEMIX_FUZZ_STATIONS, 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string out;
+    for (const int mode : {0, 1}) {
+        use_fahrenheit = mode;
+        out.clear();
+        metar_text_report(out, text.c_str());
+        check_text_report(out, mode);
+    }
+    use_fahrenheit = 0;
+    out.clear();
+    metar_json_report(out, text.c_str());
+    check_json_line(out);
+    return 0;
+}
