@@ -119,6 +119,9 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
         return false;
     }
     const bool live = output_is_live(out_fd);
+    // The station directory is searched for once; when it is missing, that
+    // is said once, not for every report.
+    tell_missing_directory_once();
     std::string out;
     out.reserve(OUTPUT_CHUNK + 4096);
     std::vector<char> buffer(INPUT_CHUNK + 1);

@@ -412,8 +412,9 @@ void status_remarks(JsonWriter& w, const DecodedReport& r) {
 // when they set nothing.  It is written apart and then taken whole.
 void remarks(JsonWriter& w, const DecodedReport& r) {
     static JsonBuffer buffer;
+    static JsonWriter rw;  // kept: a writer allocates its stack when made
     buffer.Clear();
-    JsonWriter rw(buffer);
+    rw.Reset(buffer);
     rw.StartObject();
     wind_and_visibility_remarks(rw, r);
     lightning_and_weather_remarks(rw, r);
@@ -463,8 +464,9 @@ void station_json(std::string& out, const DecodedReport& record, const StationRe
 void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
                 std::string_view station_object) {
     static JsonBuffer buffer;
+    static JsonWriter w;  // kept: a writer allocates its stack when made
     buffer.Clear();
-    JsonWriter w(buffer);
+    w.Reset(buffer);
     w.StartObject();
     key(w, "input");
     write_json_string(w, input);

@@ -65,6 +65,19 @@ std::string utc_time(std::int64_t seconds) {
 
 void string_value(JsonWriter& w, const std::string& text) { write_json_string(w, text); }
 
+void number_field(JsonWriter& w, const char* key, double value) {
+    w.Key(key);
+    w.Double(value);
+}
+void int_field(JsonWriter& w, const char* key, int value) {
+    w.Key(key);
+    w.Int(value);
+}
+void string_field(JsonWriter& w, const char* key, const std::string& text) {
+    w.Key(key);
+    string_value(w, text);
+}
+
 const char* state_text(NoEvent why) {
     switch (why) {
         case NoEvent::AboveHorizon: return "above_horizon";
@@ -86,10 +99,8 @@ void event_field(JsonWriter& w, const char* key, const SkyEvent& e, std::int64_t
         return;
     }
     w.StartObject();
-    w.Key("local");
-    string_value(w, event_time(date_days, e.hours, offset));
-    w.Key("hours");
-    w.Double(e.hours);
+    string_field(w, "local", event_time(date_days, e.hours, offset));
+    number_field(w, "hours", e.hours);
     w.EndObject();
 }
 
@@ -101,8 +112,7 @@ void body_events(JsonWriter& w, const char* key, const BodyEvents& ev, bool sun,
     event_field(w, "set", ev.set, date_days, offset);
     event_field(w, "transit", ev.transit, date_days, offset);
     if (sun) {
-        w.Key("day_length_hours");
-        w.Double(ev.day_length_hours);
+        number_field(w, "day_length_hours", ev.day_length_hours);
     }
     w.EndObject();
 }
@@ -110,13 +120,10 @@ void body_events(JsonWriter& w, const char* key, const BodyEvents& ev, bool sun,
 void direction(JsonWriter& w, const char* key, const BodyDirection& dir, bool moon) {
     w.Key(key);
     w.StartObject();
-    w.Key("azimuth_deg");
-    w.Double(dir.azimuth_deg);
-    w.Key("declination_deg");
-    w.Double(dir.dec_deg);
+    number_field(w, "azimuth_deg", dir.azimuth_deg);
+    number_field(w, "declination_deg", dir.dec_deg);
     if (moon) {
-        w.Key("declination_state");
-        w.Int(dir.moon_dec_state);
+        int_field(w, "declination_state", dir.moon_dec_state);
     }
     w.EndObject();
 }
@@ -133,28 +140,21 @@ void sky_json(std::string& out, const SkyData& d) {
     w.StartObject();
     w.Key("request");
     w.StartObject();
-    w.Key("date");
-    string_value(w, date_text(date_days));
-    w.Key("latitude_deg");
-    w.Double(d.latitude);
-    w.Key("longitude_deg");
-    w.Double(d.longitude);
-    w.Key("offset_hours");
-    w.Double(offset.hours);
+    string_field(w, "date", date_text(date_days));
+    number_field(w, "latitude_deg", d.latitude);
+    number_field(w, "longitude_deg", d.longitude);
+    number_field(w, "offset_hours", offset.hours);
     if (!d.zone_name.empty()) {
-        w.Key("zone");
-        string_value(w, d.zone_name);
+        string_field(w, "zone", d.zone_name);
     }
     w.EndObject();
-    w.Key("now");
-    string_value(w, utc_time(d.now));
+    string_field(w, "now", utc_time(d.now));
 
     body_events(w, "sun", d.sun, true, date_days, offset);
     body_events(w, "sun_next_day", d.sun_next_day, true, date_days + 1, offset);
     body_events(w, "moon", d.moon, false, date_days, offset);
 
-    w.Key("visible_light_hours");
-    w.Double(d.light.visible_light_hours);
+    number_field(w, "visible_light_hours", d.light.visible_light_hours);
     w.Key("twilight");
     w.StartObject();
     const char* const kinds[3] = {"civil", "nautical", "astronomical"};
@@ -162,8 +162,7 @@ void sky_json(std::string& out, const SkyData& d) {
         const TwilightEvents& t = d.light.twilight[i];
         w.Key(kinds[i]);
         w.StartObject();
-        w.Key("altitude_deg");
-        w.Double(t.altitude_deg);
+        number_field(w, "altitude_deg", t.altitude_deg);
         event_field(w, "begin", t.begin, date_days, offset);
         event_field(w, "end", t.end, date_days, offset);
         w.EndObject();
@@ -178,27 +177,20 @@ void sky_json(std::string& out, const SkyData& d) {
 
     w.Key("moon_phase");
     w.StartObject();
-    w.Key("age_days");
-    w.Double(d.moon_age_days);
-    w.Key("illuminated_percent");
-    w.Int(d.illuminated_percent);
-    w.Key("illuminated_percent_24h");
-    w.Int(d.illuminated_percent_24h);
+    number_field(w, "age_days", d.moon_age_days);
+    int_field(w, "illuminated_percent", d.illuminated_percent);
+    int_field(w, "illuminated_percent_24h", d.illuminated_percent_24h);
     const char* const phases[5] = {"last_new_moon", "first_quarter", "full_moon", "last_quarter", "next_new_moon"};
     for (int i = 0; i < 5; ++i) {
-        w.Key(phases[i]);
-        string_value(w, instant_time(d.phase_local[i], d.phase_offset[i]));
+        string_field(w, phases[i], instant_time(d.phase_local[i], d.phase_offset[i]));
     }
-    w.Key("name");
-    string_value(w, d.phase_name);
+    string_field(w, "name", d.phase_name);
     w.Key("words");
     w.StartArray();
     for (const std::string& word : d.phase_words) string_value(w, word);
     w.EndArray();
-    w.Key("picture");
-    w.Int(d.picture);
-    w.Key("font_character");
-    string_value(w, std::string(1, d.font_character));
+    int_field(w, "picture", d.picture);
+    string_field(w, "font_character", std::string(1, d.font_character));
     w.EndObject();
 
     w.EndObject();

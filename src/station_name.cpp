@@ -194,6 +194,9 @@ struct Directory {
     std::vector<std::uint32_t> slots;
 };
 Directory directory;
+// A directory that was not found is told at the search only, not again at
+// each lookup (a file of reports: one line, not one per report).
+bool missing_told_once = false;
 
 void close_directory_file() {
     if (directory.fd >= 0) ::close(directory.fd);
@@ -330,7 +333,7 @@ const StationRecord* lookup_station_name(const char* id) {
         directory.state = State::Streamed;
         return key ? stream_lookup(directory.fd, *key, id) : nullptr;
     case State::Missing:
-        std::fwrite(directory.complaint.data(), 1, directory.complaint.size(), stderr);
+        if (!missing_told_once) std::fwrite(directory.complaint.data(), 1, directory.complaint.size(), stderr);
         return nullptr;
     case State::Streamed:
         keep_directory();
@@ -344,6 +347,8 @@ const StationRecord* lookup_station_name(const char* id) {
 namespace {
 std::uint64_t generation = 0;
 }  // namespace
+
+void tell_missing_directory_once() { missing_told_once = true; }
 
 std::uint64_t station_directory_generation() { return generation; }
 

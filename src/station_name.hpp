@@ -38,6 +38,9 @@ const StationRecord* lookup_station_name(const char* id);
 // Drops what the lookups keep of the directory, so that the next lookup
 // searches and reads it afresh (for callers that change directory or file).
 void forget_station_directory();
+// From now on a directory that was not found is told once, at the search,
+// and not again at every lookup (for a file of many reports).
+void tell_missing_directory_once();
 // A number that changes whenever forget_station_directory is called: what a
 // caller keeps from the lookups is valid while it stays the same.
 std::uint64_t station_directory_generation();

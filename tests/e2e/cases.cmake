@@ -274,10 +274,13 @@ ephemix_e2e(NAME metar_kbpi_json_stations EXPECTED metar_kbpi_stations.json
 # line end, a report that does not decode gives its error output, a line of
 # blanks and the last line without its line feed are reports.
 set(REPORTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/reports/mixed.txt)
-ephemix_e2e(NAME report_file_text EXPECTED report_file_text.out WORKDIR ${NO_STATIONS} ARGS --metar-file ${REPORTS})
+# Without a station directory, that is said once for the whole file.
+ephemix_e2e(NAME report_file_text EXPECTED report_file_text.out WORKDIR ${NO_STATIONS}
+  ENV "STDERR=${NO_STATIONS}/stations.txt: No such file or directory" ARGS --metar-file ${REPORTS})
 ephemix_e2e(NAME report_file_panel EXPECTED report_file_panel.out WORKDIR ${NO_STATIONS}
   ARGS --metarwx-file ${REPORTS})
-ephemix_e2e(NAME report_file_json EXPECTED report_file.jsonl WORKDIR ${NO_STATIONS} ARGS --metar-file ${REPORTS} --json)
+ephemix_e2e(NAME report_file_json EXPECTED report_file.jsonl WORKDIR ${NO_STATIONS}
+  ENV "STDERR=${NO_STATIONS}/stations.txt: No such file or directory" ARGS --metar-file ${REPORTS} --json)
 ephemix_e2e(NAME report_file_missing EXPECTED empty.out
   ENV STATUS=1 "STDERR=ephemix: /nonexistent/reports.txt: No such file or directory"
   ARGS --metar-file /nonexistent/reports.txt)

@@ -1,0 +1,46 @@
+# Installation (cmake --install, DESTDIR respected), in the GNU layout under
+# the prefix:
+#   bin/ephemix                          the program
+#   share/ephemix/stations.txt           the station directory; the program
+#                                        finds it from bin/ through
+#                                        ../share/ephemix, so a relocated
+#                                        tree (DESTDIR, an extracted package)
+#                                        works as installed
+#   share/ephemix/schemas/*.schema.json  the JSON Schemas of --json
+#   share/man/man1/ephemix.1.gz          the manual page
+#   share/doc/ephemix/                   README, licence, Debian copyright and
+#                                        changelog, the station data's sources
+#                                        and licences
+#   share/bash-completion/completions/ephemix
+# The package (cmake/package.cmake) is this same tree under /usr.
+include(GNUInstallDirs)
+
+install(TARGETS ephemix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/stations.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/ephemix)
+install(FILES schemas/sky.schema.json schemas/metar.schema.json schemas/metar-lines.schema.json
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/ephemix/schemas)
+
+# The manual page carries the project's version; it is installed compressed
+# (gzip -n: no name or time stamp in the header, so the file is reproducible).
+configure_file(man/ephemix.1.in ${PROJECT_BINARY_DIR}/ephemix.1 @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/ephemix.1.gz
+  COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/ephemix.1 > ${PROJECT_BINARY_DIR}/ephemix.1.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/ephemix.1
+  COMMENT "Compressing the manual page")
+# Debian's changelog of the package, compressed the same way.
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(install_docs ALL
+  DEPENDS ${PROJECT_BINARY_DIR}/ephemix.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+
+install(FILES ${PROJECT_BINARY_DIR}/ephemix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md LICENSE packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/airports/SOURCES.md
+              data/airports/airportsdata_LICENSE.txt
+              data/airports/ourairports_LICENSE.txt
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/airports)
+install(FILES packaging/bash-completion/ephemix
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
