@@ -84,6 +84,12 @@ constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
 // Input is read in pieces of this size; the buffer grows only to hold a
 // longer line.
 constexpr std::size_t INPUT_CHUNK = 64 * 1024;
+// The longest line decoded: a real report has a few hundred characters, and
+// a report given with --metar can have at most 128 KiB (the system's limit
+// on one argument).  A longer line is skipped with one diagnostic line, so
+// that memory stays bounded whatever the input is (a file without line
+// feeds, /dev/zero).
+constexpr std::size_t MAX_LINE = 1024 * 1024;
 
 // Writes all of out to fd; false when that fails (a closed pipe, a full
 // disk).
@@ -126,8 +132,14 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
     out.reserve(OUTPUT_CHUNK + 4096);
     std::vector<char> buffer(INPUT_CHUNK + 1);
     std::size_t held = 0;  // bytes of the current, unfinished lines
+    std::size_t line_number = 1;  // of the line that begins the buffer
+    bool skipping = false;        // in a line longer than MAX_LINE, up to its line feed
     bool ok = true;
     bool at_end = false;
+    auto warn_long_line = [&](std::size_t number) {
+        warn(std::string(path) + ":" + std::to_string(number),
+             "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
+    };
     auto decode_line = [&](char* line, std::size_t length) {
         if (length > 0 && line[length - 1] == '\r') --length;
         if (length == 0) return true;
@@ -158,14 +170,25 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
             const void* nl = std::memchr(buffer.data() + from, '\n', end - from);
             if (nl == nullptr) break;
             const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer.data());
-            ok = decode_line(buffer.data() + start, at - start);
+            if (!skipping && at - start > MAX_LINE) {
+                warn_long_line(line_number);
+            } else if (!skipping) {
+                ok = decode_line(buffer.data() + start, at - start);
+            }
+            skipping = false;
+            ++line_number;
             start = at + 1;
             from = start;
         }
-        if (ok && at_end && start < end) {
+        if (!skipping && end - start > MAX_LINE) {
+            warn_long_line(line_number);
+            skipping = true;
+        }
+        if (ok && at_end && start < end && !skipping) {
             ok = decode_line(buffer.data() + start, end - start);  // the last line, without its line feed
             start = end;
         }
+        if (skipping) start = end;  // the rest of the line is read and dropped
         held = end - start;
         std::memmove(buffer.data(), buffer.data() + start, held);
     }

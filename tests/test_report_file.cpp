@@ -1,0 +1,122 @@
+// Files of reports: lines decoded in order, overlong lines skipped with one
+// diagnostic, memory bounded whatever the input holds.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "metar_batch.hpp"
+
+namespace {
+
+long peak_rss_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ReportFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No station directory: only the identifiers.
+        setenv("EPHEMIX_STATIONS", "/nonexistent/stations.txt", 1);
+        char dir[] = "/tmp/ephemix-report-file-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        scratch = dir;
+    }
+    void TearDown() override { std::system(("rm -rf " + scratch).c_str()); }
+
+    // Decodes the file at `input` to JSON Lines; returns the output.
+    std::string decode(const std::string& input, bool& ok) {
+        const std::string output = scratch + "/out.jsonl";
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ok = decode_report_lines(input.c_str(), true, fd);
+        close(fd);
+        return read_all(output);
+    }
+    std::string scratch;
+};
+
+TEST_F(ReportFile, OverlongLinesAreSkippedAndMemoryStaysBounded) {
+    const std::string input = scratch + "/reports.txt";
+    {
+        std::ofstream f(input, std::ios::binary);
+        f << "KABC 121212Z 00000KT\n";
+        f << std::string(50 * 1024 * 1024, 'A') << "\n";  // 50 MB in one line
+        f << "KDEF 121212Z 00000KT\n";
+        f << std::string(1024 * 1024, 'B') << "\n";         // the longest line decoded
+        f << std::string(1024 * 1024 + 1, 'C') << "\n";     // one byte more
+        f << "KGHI 121212Z";                                  // the last line, without a line feed
+    }
+    const long before = peak_rss_kib();
+    testing::internal::CaptureStderr();
+    bool ok = false;
+    const std::string out = decode(input, ok);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ok);
+    EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "KiB of growth";
+    EXPECT_EQ(errors, "/nonexistent/stations.txt: No such file or directory\n"
+                      "ephemix: " + input + ":2: line longer than 1048576 bytes, skipped\n"
+                      "ephemix: " + input + ":5: line longer than 1048576 bytes, skipped\n");
+    // Four objects: KABC, KDEF, the B line, KGHI.
+    std::size_t lines = 0;
+    for (const char c : out) lines += c == '\n';
+    EXPECT_EQ(lines, 4u);
+    EXPECT_EQ(out.find("{\"input\":\"KABC"), 0u);
+    EXPECT_NE(out.find("{\"input\":\"KDEF"), std::string::npos);
+    EXPECT_NE(out.find("{\"input\":\"BBBB"), std::string::npos);
+    EXPECT_NE(out.find("{\"input\":\"KGHI"), std::string::npos);
+    EXPECT_EQ(out.find("CCCC"), std::string::npos);
+}
+
+// A stream without line feeds (as /dev/zero is): read to its end in bounded
+// memory, one diagnostic, nothing decoded.
+TEST_F(ReportFile, StreamWithoutLineFeeds) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    std::thread writer([fd = pipe_fds[1]] {
+        const std::string zeros(1 << 20, '\0');
+        for (int i = 0; i < 64; ++i) {
+            if (write(fd, zeros.data(), zeros.size()) != static_cast<ssize_t>(zeros.size())) break;
+        }
+        close(fd);
+    });
+    const long before = peak_rss_kib();
+    testing::internal::CaptureStderr();
+    bool ok = false;
+    const std::string out = decode("/dev/fd/" + std::to_string(pipe_fds[0]), ok);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    writer.join();
+    close(pipe_fds[0]);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(errors.find(":1: line longer than 1048576 bytes, skipped\n"), std::string::npos) << errors;
+    EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "KiB of growth";
+}
+
+TEST_F(ReportFile, UnreadableFile) {
+    testing::internal::CaptureStderr();
+    bool ok = true;
+    decode(scratch + "/missing.txt", ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ephemix: " + scratch + "/missing.txt: No such file or directory\n");
+}
+
+}  // namespace
