@@ -186,12 +186,21 @@ std::size_t format_fixed(char* out, std::size_t size, double value, int decimals
     // reals), times 10^decimals for decimals <= 6, is exact in double (24 +
     // 20 bits of mantissa); rounding that product half to even is then what
     // printf does with the binary value, and the digits are those of a whole
-    // number.  This takes a fifth of the time of the general conversion
-    // below, which the printers call for every real they show.
+    // number.  Any other value (an altimeter setting of hundredths, a
+    // position in degrees) takes the same path when its product lies below
+    // 2^31 and more than 2^-20 from a half: the product is then within 2^-23
+    // of the exact one, which rounds to the same whole number.  This takes a
+    // fifth of the time of the general conversion below, which the printers
+    // call for every real they show.
     static constexpr double SCALE[7] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    if (decimals >= 0 && decimals <= 6 && std::fabs(value) < 1e9 &&
-        static_cast<double>(static_cast<float>(value)) == value && size >= 40) {
-        const double scaled = std::nearbyint(value * SCALE[decimals]);
+    bool whole_number = decimals >= 0 && decimals <= 6 && std::fabs(value) < 1e9 && size >= 40;
+    const double product = whole_number ? value * SCALE[decimals] : 0.0;
+    if (whole_number && static_cast<double>(static_cast<float>(value)) != value) {
+        whole_number = std::fabs(product) < 0x1p31 &&
+                       std::fabs(product - std::floor(product) - 0.5) > 0x1p-20;
+    }
+    if (whole_number) {
+        const double scaled = std::nearbyint(product);
         const bool negative = std::signbit(scaled);
         const auto units = static_cast<unsigned long long>(std::fabs(scaled));
         char digits[24];

@@ -26,7 +26,7 @@ void metar_text_report(std::string& out, const char* text) {
         const std::size_t at = out.size();
         out.append(text);
         for (std::size_t i = at; i < out.size(); ++i)
-            if (std::strchr(METAR_SEPARATORS, out[i]) != nullptr) out[i] = ' ';
+            if (is_metar_separator(out[i])) out[i] = ' ';
     }
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
@@ -35,9 +35,7 @@ void metar_text_report(std::string& out, const char* text) {
         return;
     }
     out.push_back('\n');
-    static std::string decoded;
-    sprint_metar(decoded, record);
-    out.append(decoded);
+    append_metar(out, record);
 }
 
 namespace {

@@ -355,6 +355,10 @@ void remark_items(std::string& out, const DecodedReport& r) {
 
 void sprint_metar(std::string& text, const DecodedReport& record) {
     text.clear();
+    append_metar(text, record);
+}
+
+void append_metar(std::string& text, const DecodedReport& record) {
     header(text);
     text_line(text, "report_code_name     : %s\n", record.report_code_name);
     station_block(text, record);

@@ -96,6 +96,18 @@ TEST(FixedNotation, AsPrintfWritesIt) {
         const std::size_t n = format_fixed(got, sizeof got, v, decimals);
         ASSERT_EQ(std::string(got, n), want) << v << " " << decimals;
     }
+    // Decimal halves that binary cannot hold (0.015 is 0.01499999...): the
+    // product by 10^decimals can round to an exact half.
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        for (int k = -3000; k <= 3000; ++k) {
+            const double v = k / std::pow(10.0, decimals + 1);
+            char want[64];
+            std::snprintf(want, sizeof want, "%.*f", decimals, v);
+            char got[64];
+            const std::size_t n = format_fixed(got, sizeof got, v, decimals);
+            ASSERT_EQ(std::string(got, n), want) << v << " " << decimals;
+        }
+    }
 }
 
 TEST(JsonWriter, DirectoryPositionsInDegrees) {
