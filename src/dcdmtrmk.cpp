@@ -1,6 +1,8 @@
 #include "dcdmtrmk.hpp"
 
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -191,17 +193,26 @@ void split_hour_minute(int v, int& hour, int& minute, ShortTime short_time) {
 }
 
 // The length of the first obscuring-weather code, in table order, that is a
-// prefix of text, or 0 when none is.
+// prefix of text, or 0 when none is.  Only the codes that begin with text's
+// first character are tried (every remark token is offered here).
 std::size_t obscuring_code_at(std::string_view text) {
+    static_assert(std::size(OBSCURING_WX_CODES) <= 64);
     static constexpr auto LENGTHS = [] {
         std::array<std::size_t, std::size(OBSCURING_WX_CODES)> lengths{};
         for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = text_length(OBSCURING_WX_CODES[i]);
         return lengths;
     }();
+    // Bit i of BY_FIRST[c]: code i begins with c.
+    static constexpr auto BY_FIRST = [] {
+        std::array<std::uint64_t, UCHAR_MAX + 1> codes{};
+        for (std::size_t i = 0; i < std::size(OBSCURING_WX_CODES); ++i)
+            codes[static_cast<unsigned char>(OBSCURING_WX_CODES[i][0])] |= std::uint64_t{1} << i;
+        return codes;
+    }();
     if (text.empty()) return 0;
-    for (std::size_t i = 0; i < LENGTHS.size(); ++i) {
-        const char* code = OBSCURING_WX_CODES[i];
-        if (code[0] == text[0] && text.substr(0, LENGTHS[i]) == std::string_view(code, LENGTHS[i])) {
+    for (std::uint64_t codes = BY_FIRST[static_cast<unsigned char>(text[0])]; codes != 0; codes &= codes - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(codes));
+        if (text.substr(0, LENGTHS[i]) == std::string_view(OBSCURING_WX_CODES[i], LENGTHS[i])) {
             return LENGTHS[i];
         }
     }
