@@ -25,8 +25,9 @@ void metar_text_report(std::string& out, const char* text) {
         // cannot start a line of its own in the report.
         const std::size_t at = out.size();
         out.append(text);
-        for (std::size_t i = at; i < out.size(); ++i)
-            if (is_metar_separator(out[i])) out[i] = ' ';
+        char* const end = out.data() + out.size();
+        for (char* c = out.data() + at; c != end; ++c)
+            if (is_metar_separator(*c)) *c = ' ';
     }
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
