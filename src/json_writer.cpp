@@ -58,10 +58,6 @@ void write_json_string(JsonWriter& w, std::string_view text) {
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
-void write_json_fixed(JsonWriter& w, float value, int decimals) {
-    write_json_fixed(w, static_cast<double>(value), decimals);
-}
-
 void write_json_fixed(JsonWriter& w, double value, int decimals) {
     char text[400];
     std::size_t n = format_fixed(text, sizeof text, value, decimals);

@@ -1,6 +1,6 @@
 // json_writer: what the JSON outputs share: the writer (RapidJSON's SAX
 // writer into a reusable buffer), strings that are always valid UTF-8, and
-// single-precision numbers in their shortest form.
+// numbers to the decimals the text reports show.
 #pragma once
 
 #include <rapidjson/stringbuffer.h>
@@ -21,8 +21,6 @@ void write_json_string(JsonWriter& w, std::string_view text);
 // without trailing zeros after the point ("10.00" is written 10).  Not for
 // NaN or infinities, which JSON cannot hold.
 void write_json_fixed(JsonWriter& w, double value, int decimals);
-// The same for a single-precision value (the decoded report's reals).
-void write_json_fixed(JsonWriter& w, float value, int decimals);
 
 // Appends what the buffer holds to out and empties the buffer.
 void take_json(std::string& out, JsonBuffer& buffer);

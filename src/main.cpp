@@ -628,11 +628,22 @@ void remove_chars(char* text, int c) {
     *to = '\0';
 }
 
-void process_metar_string(const char* text) {
+namespace {
+
+// One report as its text report or, with json, as one JSON line.
+void print_metar_report(const char* text, bool json) {
     std::string out;
-    metar_text_report(out, text);
+    if (json) {
+        metar_json_report(out, text);
+    } else {
+        metar_text_report(out, text);
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
+
+}  // namespace
+
+void process_metar_string(const char* text) { print_metar_report(text, false); }
 
 namespace {
 
@@ -900,28 +911,14 @@ int ephemix_main(int argc, char** argv) {
     bool closing_newline = true;
     if (opt.metar_test) {
         closing_newline = !opt.json;
-        for (const char* const* text = string; *text != nullptr; ++text) {
-            if (opt.json) {
-                std::string out;
-                metar_json_report(out, *text);
-                std::fwrite(out.data(), 1, out.size(), stdout);
-            } else {
-                process_metar_string(*text);
-            }
-        }
+        for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json);
     } else if (!opt.metar_file.empty()) {
         // One output per line of the file, each ending as a run ends.
         std::fflush(stdout);
         return decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1;
     } else if (!opt.metar_text.empty()) {
-        if (opt.json) {
-            closing_newline = false;
-            std::string out;
-            metar_json_report(out, opt.metar_text.c_str());
-            std::fwrite(out.data(), 1, out.size(), stdout);
-        } else {
-            process_metar_string(opt.metar_text.c_str());
-        }
+        closing_newline = !opt.json;
+        print_metar_report(opt.metar_text.c_str(), opt.json);
     } else if (opt.position_flags == 3) {
         const std::int64_t now = present_moment(opt);
         if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {
