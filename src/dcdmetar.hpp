@@ -197,9 +197,6 @@ void InitDcdMETAR(DecodedReport& record);
 // feed), so that no token, and no line of the decoded report, holds a line
 // break.
 constexpr const char* METAR_SEPARATORS = " \t\n\r\v\f";
-// True for the characters of METAR_SEPARATORS (tab to carriage return are
-// 9 to 13).
-constexpr bool is_metar_separator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Splits text at runs of the delimiter characters (leading and trailing
 // delimiters give no empty token) and stores a copy of every token in the

@@ -7,7 +7,7 @@
 #include <cstring>
 
 LineReader::LineReader(int fd, std::size_t max_columns)
-    : fd_(fd), max_columns_(std::min(max_columns, BUFFER_BYTES / 2)), buffer_(BUFFER_BYTES) {}
+    : fd_(fd), max_columns_(max_columns), buffer_(BUFFER_BYTES) {}
 
 // Appends what the file gives to the bytes held; false when it gives
 // nothing more.
@@ -19,6 +19,7 @@ bool LineReader::fill() {
             return true;
         }
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error_ = errno;
         at_end_ = true;  // end of file, or an error: no more lines either way
     }
     return false;
@@ -60,10 +61,12 @@ bool LineReader::next(std::string_view& line) {
             return true;
         }
         // The line goes on past the bytes held: move it to the front of the
-        // buffer (it is at most max_columns long) and read more.
+        // buffer (it is at most max_columns long) and read more, into a
+        // buffer twice as large when the line fills half of it.
         std::memmove(buffer_.data(), held, count);
         begin_ = 0;
         end_ = count;
+        if (count > buffer_.size() / 2) buffer_.resize(buffer_.size() * 2);
         fill();
     }
 }

@@ -7,27 +7,29 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unordered_map>
-#include <vector>
+#include <string_view>
 
 #include "common.hpp"
 #include "dcdmetar.hpp"
+#include "line_reader.hpp"
 #include "metar_json.hpp"
 #include "prtdmetr.hpp"
 #include "station_name.hpp"
+#include "stspack2.hpp"
 
 void metar_text_report(std::string& out, const char* text) {
     if (use_fahrenheit == 0) {
         out.append("\n#*****************************************************\n"
                    "#  INPUT METAR REPORT:\n"
                    "#  ");
-        // Every token separator shows as a space: a line break in the text
-        // cannot start a line of its own in the report.
+        // Every token separator (METAR_SEPARATORS, the ASCII white-space
+        // characters) shows as a space: a line break in the text cannot
+        // start a line of its own in the report.
         const std::size_t at = out.size();
         out.append(text);
         char* const end = out.data() + out.size();
         for (char* c = out.data() + at; c != end; ++c)
-            if (is_metar_separator(*c)) *c = ' ';
+            if (ascii_isspace(static_cast<unsigned char>(*c))) *c = ' ';
     }
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
@@ -41,29 +43,15 @@ void metar_text_report(std::string& out, const char* text) {
 
 namespace {
 
-// The station objects of the stations found so far, by identifier as
-// written (at most MAX_KEPT_STATIONS of them, so that memory stays bounded
-// whatever the input holds): a file of reports names the same stations again
-// and again, and the object is then copied instead of looked up and written
-// (with its positions in degrees) anew.
-constexpr std::size_t MAX_KEPT_STATIONS = 8192;
-
+// The station object of the report (empty when it names no station); a file
+// of reports then copies a station's object instead of looking it up and
+// writing it (with its positions in degrees) anew.
 std::string_view station_object(const DecodedReport& record) {
-    static std::unordered_map<std::string, std::string> kept;
-    static std::uint64_t kept_generation = 0;
-    static std::string scratch;
+    static StationTexts texts;
     if (!is_set(record.station_id)) return {};
-    if (kept_generation != station_directory_generation()) {
-        kept.clear();
-        kept_generation = station_directory_generation();
-    }
-    const std::string id(record.station_id);
-    if (const auto found = kept.find(id); found != kept.end()) return found->second;
-    const StationRecord* station = lookup_station_name(record.station_id);
-    scratch.clear();
-    station_json(scratch, record, station);
-    if (station == nullptr || kept.size() >= MAX_KEPT_STATIONS) return scratch;
-    return kept.emplace(id, scratch).first->second;
+    return texts.text(record.station_id, [&](std::string& text, const StationRecord* station) {
+        station_json(text, record, station);
+    });
 }
 
 }  // namespace
@@ -80,9 +68,6 @@ namespace {
 // Output is gathered and written in pieces of about this size (or after
 // every line, see below).
 constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
-// Input is read in pieces of this size; the buffer grows only to hold a
-// longer line.
-constexpr std::size_t INPUT_CHUNK = 64 * 1024;
 // The longest line decoded: a real report has a few hundred characters, and
 // a report given with --metar can have at most 128 KiB (the system's limit
 // on one argument).  A longer line is skipped with one diagnostic line, so
@@ -129,67 +114,30 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
     tell_missing_directory_once();
     std::string out;
     out.reserve(OUTPUT_CHUNK + 4096);
-    std::vector<char> buffer(INPUT_CHUNK + 1);
-    std::size_t held = 0;  // bytes of the current, unfinished lines
-    std::size_t line_number = 1;  // of the line that begins the buffer
-    bool skipping = false;        // in a line longer than MAX_LINE, up to its line feed
+    std::string text;  // the line being decoded, ended by a NUL
+    LineReader reader(fd, MAX_LINE);
     bool ok = true;
-    bool at_end = false;
-    auto warn_long_line = [&](std::size_t number) {
-        warn(std::string(path) + ":" + std::to_string(number),
-             "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
-    };
-    auto decode_line = [&](char* line, std::size_t length) {
-        if (length > 0 && line[length - 1] == '\r') --length;
-        if (length == 0) return true;
-        line[length] = '\0';
+    std::string_view line;
+    for (std::size_t number = 1; ok && reader.next(line); ++number) {
+        if (reader.cut()) {
+            warn(std::string(path) + ":" + std::to_string(number),
+                 "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        text.assign(line);
         if (json) {
-            metar_json_report(out, line);
+            metar_json_report(out, text.c_str());
         } else {
-            metar_text_report(out, line);
+            metar_text_report(out, text.c_str());
             out.push_back('\n');  // the newline that ends every run
         }
-        if (live || out.size() >= OUTPUT_CHUNK) return write_out(out_fd, out);
-        return true;
-    };
-    while (ok && !at_end) {
-        if (buffer.size() - held < INPUT_CHUNK / 2) buffer.resize(buffer.size() * 2);
-        const ssize_t got = read(fd, buffer.data() + held, buffer.size() - 1 - held);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            warn(path, std::strerror(errno));
-            ok = false;
-            break;
-        }
-        at_end = got == 0;
-        const std::size_t end = held + static_cast<std::size_t>(got);
-        std::size_t start = 0;
-        // Lines are searched for only in what this read added.
-        for (std::size_t from = held; ok;) {
-            const void* nl = std::memchr(buffer.data() + from, '\n', end - from);
-            if (nl == nullptr) break;
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer.data());
-            if (!skipping && at - start > MAX_LINE) {
-                warn_long_line(line_number);
-            } else if (!skipping) {
-                ok = decode_line(buffer.data() + start, at - start);
-            }
-            skipping = false;
-            ++line_number;
-            start = at + 1;
-            from = start;
-        }
-        if (!skipping && end - start > MAX_LINE) {
-            warn_long_line(line_number);
-            skipping = true;
-        }
-        if (ok && at_end && start < end && !skipping) {
-            ok = decode_line(buffer.data() + start, end - start);  // the last line, without its line feed
-            start = end;
-        }
-        if (skipping) start = end;  // the rest of the line is read and dropped
-        held = end - start;
-        std::memmove(buffer.data(), buffer.data() + start, held);
+        if (live || out.size() >= OUTPUT_CHUNK) ok = write_out(out_fd, out);
+    }
+    if (ok && reader.error() != 0) {
+        warn(path, std::strerror(reader.error()));
+        ok = false;
     }
     if (!from_stdin) close(fd);
     if (!out.empty() && !write_out(out_fd, out)) ok = false;

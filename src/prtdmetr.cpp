@@ -1,9 +1,7 @@
 #include "prtdmetr.hpp"
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 
 #include "common.hpp"
 #include "station_name.hpp"
@@ -57,35 +55,16 @@ void station_lines(std::string& out, const StationRecord& station) {
     append_format(out, "elevation            : %f\n", station.elevation / METRES_PER_FOOT);
 }
 
-// The station lines of each station found so far, by identifier as written
-// (at most MAX_KEPT_STATIONS, so that memory stays bounded), for as long as
-// the directory read is the same: many reports of one process ("--metart",
-// a file of reports) name the same stations again and again.  A report of a
-// file then takes a fifth less time (bench_batch: the lookup, the reading of
-// the line's fields and five formatted lines, 2,500 of 12,000 instructions).
-constexpr std::size_t MAX_KEPT_STATIONS = 8192;
-
 void station_block(std::string& out, const DecodedReport& r) {
     if (!is_set(r.station_id)) return;
-    static std::unordered_map<std::string, std::string> kept;
-    static std::uint64_t kept_generation = 0;
-    if (kept_generation != station_directory_generation()) {
-        kept.clear();
-        kept_generation = station_directory_generation();
-    }
-    const std::string id(r.station_id);
-    if (const auto found = kept.find(id); found != kept.end()) {
-        out.append(found->second);
-        return;
-    }
-    const StationRecord* station = lookup_station_name(r.station_id);
-    if (station == nullptr) {
-        append_format(out, "nameid               : %s\n", r.station_id);
-        return;
-    }
-    const std::size_t start = out.size();
-    station_lines(out, *station);
-    if (kept.size() < MAX_KEPT_STATIONS) kept.emplace(id, out.substr(start));
+    static StationTexts texts;
+    out.append(texts.text(r.station_id, [&](std::string& text, const StationRecord* station) {
+        if (station != nullptr) {
+            station_lines(text, *station);
+        } else {
+            append_format(text, "nameid               : %s\n", r.station_id);
+        }
+    }));
 }
 
 void body_items(std::string& out, const DecodedReport& r) {
