@@ -74,7 +74,7 @@ void write_json_fixed(JsonWriter& w, double value, int decimals) {
         text[0] = '0';
         n = 1;
     }
-    w.RawValue(text, n, rapidjson::kNumberType);
+    w.RawJson(std::string_view(text, n), rapidjson::kNumberType);
 }
 
 void take_json(std::string& out, JsonBuffer& buffer) {

@@ -6,11 +6,58 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+// RAPIDJSON_SSE2 stays undefined: RapidJSON 1.1.0's SSE2 string scan lets the
+// control characters 0x1A to 0x1F through unescaped.
 using JsonBuffer = rapidjson::StringBuffer;
-using JsonWriter = rapidjson::Writer<JsonBuffer>;
+
+// A key that is one of the program's own names: lower-case letters, digits
+// and '_', checked when the program is compiled, so it needs no escaping.
+class JsonKey {
+public:
+    template <std::size_t N>
+    consteval JsonKey(const char (&name)[N]) : text_(name), size_(N - 1) {
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            const char c = name[i];
+            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+                throw "a JSON key is made of a-z, 0-9 and _";
+        }
+    }
+    const char* data() const { return text_; }
+    std::size_t size() const { return size_; }
+
+private:
+    const char* text_;
+    std::size_t size_;
+};
+
+// RapidJSON's writer, with the program's keys and JSON texts it has already
+// written copied whole: its Key and RawValue go through a text a character at
+// a time, which was a third of the time of a METAR report's JSON.  Both keep
+// the writer's own commas, colons and nesting (Prefix).
+class JsonWriter : public rapidjson::Writer<JsonBuffer> {
+public:
+    using Writer::Writer;
+
+    void PlainKey(JsonKey key) {
+        Prefix(rapidjson::kStringType);
+        char* p = os_->Push(key.size() + 2);
+        p[0] = '"';
+        std::memcpy(p + 1, key.data(), key.size());
+        p[key.size() + 1] = '"';
+    }
+
+    // json: a whole JSON value of the given type, written by this program.
+    void RawJson(std::string_view json, rapidjson::Type type) {
+        Prefix(type);
+        if (!json.empty()) std::memcpy(os_->Push(json.size()), json.data(), json.size());
+        EndValue(true);
+    }
+};
 
 // A string value.  Bytes that are not UTF-8 (a report may hold any byte)
 // become U+FFFD, so the output is always valid JSON; the writer escapes

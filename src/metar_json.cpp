@@ -10,40 +10,32 @@ namespace {
 
 // ---- One helper per kind of field: written only when the item is reported ----
 
-// Keys are string literals: their length is known.
-template <std::size_t K>
-void key(JsonWriter& w, const char (&name)[K]) {
-    w.Key(name, K - 1);
-}
+void key(JsonWriter& w, JsonKey name) { w.PlainKey(name); }
 
-template <std::size_t K, std::size_t N>
-void text_field(JsonWriter& w, const char (&name)[K], const char (&text)[N]) {
+template <std::size_t N>
+void text_field(JsonWriter& w, JsonKey name, const char (&text)[N]) {
     if (!is_set(text)) return;
     key(w, name);
     write_json_string(w, std::string_view(text, strnlen(text, N)));
 }
-template <std::size_t K>
-void int_field(JsonWriter& w, const char (&name)[K], int value) {
+void int_field(JsonWriter& w, JsonKey name, int value) {
     if (!is_set(value)) return;
     key(w, name);
     w.Int(value);
 }
 // A real value to the decimals the text report shows it with (the same
 // number, without trailing zeros: "10.00" is 10, "28.30" is 28.3).
-template <std::size_t K>
-void real_field(JsonWriter& w, const char (&name)[K], float value, int decimals) {
+void real_field(JsonWriter& w, JsonKey name, float value, int decimals) {
     if (!is_set(value) || !std::isfinite(value)) return;
     key(w, name);
     write_json_fixed(w, value, decimals);
 }
-template <std::size_t K>
-void flag_field(JsonWriter& w, const char (&name)[K], Flag flag) {
+void flag_field(JsonWriter& w, JsonKey name, Flag flag) {
     if (!is_set(flag)) return;
     key(w, name);
     w.Bool(true);
 }
-template <std::size_t K>
-void char_field(JsonWriter& w, const char (&name)[K], char c) {
+void char_field(JsonWriter& w, JsonKey name, char c) {
     if (!is_set(c)) return;
     key(w, name);
     write_json_string(w, std::string_view(&c, 1));
@@ -51,8 +43,8 @@ void char_field(JsonWriter& w, const char (&name)[K], char c) {
 
 // An object written only when one of its fields is reported: `fill` writes
 // the fields (each only when set); the object's key and braces come first.
-template <std::size_t K, typename Fill>
-void object_field(JsonWriter& w, const char (&name)[K], bool any_set, Fill fill) {
+template <typename Fill>
+void object_field(JsonWriter& w, JsonKey name, bool any_set, Fill fill) {
     if (!any_set) return;
     key(w, name);
     w.StartObject();
@@ -141,8 +133,8 @@ void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
 }
 
 // Texts of a list up to its first empty entry, as the text report shows them.
-template <std::size_t K, std::size_t N, std::size_t M>
-void text_list(JsonWriter& w, const char (&name)[K], const char (&list)[N][M]) {
+template <std::size_t N, std::size_t M>
+void text_list(JsonWriter& w, JsonKey name, const char (&list)[N][M]) {
     if (!is_set(list[0])) return;
     key(w, name);
     w.StartArray();
@@ -189,7 +181,7 @@ void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object
     text_field(w, "report_type", r.report_code_name);
     if (!station_object.empty()) {
         key(w, "station");
-        w.RawValue(station_object.data(), station_object.size(), rapidjson::kObjectType);
+        w.RawJson(station_object, rapidjson::kObjectType);
     }
     object_field(w, "observed", is_set(r.ob_date) || is_set(r.ob_hour) || is_set(r.ob_minute), [&] {
         int_field(w, "day", r.ob_date);
@@ -425,7 +417,7 @@ void remarks(JsonWriter& w, const DecodedReport& r) {
     rw.EndObject();
     if (buffer.GetSize() <= 2) return;  // "{}"
     key(w, "remarks");
-    w.RawValue(buffer.GetString(), buffer.GetSize(), rapidjson::kObjectType);
+    w.RawJson(std::string_view(buffer.GetString(), buffer.GetSize()), rapidjson::kObjectType);
 }
 
 }  // namespace

@@ -64,6 +64,23 @@ TEST(JsonWriter, StringsAreValidUtf8AndEscaped) {
     }
 }
 
+// Every control character is escaped wherever it stands in a long text (a
+// writer that copies long texts in blocks must still find it; RapidJSON
+// 1.1.0's SSE2 block scan lets 0x1A to 0x1F through).
+TEST(JsonWriter, ControlCharactersAreEscapedAnywhereInALongText) {
+    for (int c = 0x01; c < 0x20; ++c) {
+        for (std::size_t at = 0; at < 48; ++at) {
+            const std::string text = std::string(at, 'A') + static_cast<char>(c) + std::string(40, 'B');
+            const std::string json = written([&](JsonWriter& w) { write_json_string(w, text); });
+            for (const char byte : json) ASSERT_GE(static_cast<unsigned char>(byte), 0x20) << c << " at " << at;
+            rapidjson::Document d;
+            d.Parse(json.c_str());
+            ASSERT_FALSE(d.HasParseError()) << json;
+            ASSERT_EQ(d[0].GetString(), text);
+        }
+    }
+}
+
 TEST(JsonWriter, RealsAsTheTextRoundsThem) {
     // Ties go to even, as printf rounds the binary value: 0.125 to 0.12.
     EXPECT_EQ(written([](JsonWriter& w) { write_json_fixed(w, 0.125f, 2); }), "[0.12]");
