@@ -7,36 +7,38 @@
 
 namespace {
 
-// Converts text[0..end) (end < 0: up to the NUL) with atoi semantics.
-int convert(const char* text, long end) {
-    if (text == nullptr) return 0;
-    long i = 0;
-    auto more = [&](long k) { return (end < 0 || k < end) && text[k] != '\0'; };
-    while (more(i) && ascii_isspace(static_cast<unsigned char>(text[i]))) ++i;
+// Converts the text up to its NUL, or (Bounded) up to end, whichever comes
+// first, with atoi semantics; a value beyond int saturates.
+template <bool Bounded>
+int convert(const char* p, const char* end) {
+    auto more = [&](const char* q) { return (!Bounded || q < end) && *q != '\0'; };
+    while (more(p) && ascii_isspace(static_cast<unsigned char>(*p))) ++p;
     bool negative = false;
-    if (more(i) && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+    if (more(p) && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    // Accumulate as a negative number so that INT_MIN is reachable.
-    long long value = 0;
-    constexpr long long limit = -static_cast<long long>(INT_MAX) - 1;
-    for (; more(i) && ascii_isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        if (value > limit) value = value * 10 - (text[i] - '0');
-        if (value < limit) value = limit;
+    // The magnitude; it stops growing once it is past 2^31, which is beyond
+    // every int of either sign.
+    constexpr unsigned long long past_int = 1ULL << 31;
+    unsigned long long magnitude = 0;
+    for (; more(p); ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) break;
+        if (magnitude <= past_int) magnitude = magnitude * 10 + digit;
     }
-    if (negative) return static_cast<int>(value);
-    return (value < -static_cast<long long>(INT_MAX)) ? INT_MAX : static_cast<int>(-value);
+    if (negative) return magnitude >= past_int ? INT_MIN : -static_cast<int>(magnitude);
+    return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
 }
 
 }  // namespace
 
 int antoi(const char* text, int n) {
-    if (n <= 0) return 0;
-    return convert(text, n);
+    if (text == nullptr || n <= 0) return 0;
+    return convert<true>(text, text + n);
 }
 
-int antoi(const char* text) { return convert(text, -1); }
+int antoi(const char* text) { return text == nullptr ? 0 : convert<false>(text, nullptr); }
 
 int antoi(std::string_view part) {
     const auto n = std::min<std::size_t>(part.size(), INT_MAX);

@@ -60,18 +60,23 @@ SplitResult split_tokens(const char* text, const char* delimiters) {
     // A text of len characters holds at most (len + 1) / 2 tokens, and their
     // copies with terminators take at most len + 1 bytes.
     if (!reserve_tokens(len + 1, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
-    bool delimiter[UCHAR_MAX + 1] = {};
+    // What each byte is: a token character, a delimiter, or the NUL that
+    // ends the text; one table look-up a character.
+    enum : unsigned char { TOKEN_CHAR, DELIMITER, END };
+    unsigned char kind[UCHAR_MAX + 1] = {};
     for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d)
-        delimiter[static_cast<unsigned char>(*d)] = true;
-    auto is_delim = [&](char c) { return delimiter[static_cast<unsigned char>(c)]; };
+        kind[static_cast<unsigned char>(*d)] = DELIMITER;
+    kind[0] = END;
     std::size_t count = 0;
     char* out = g_tokens.chars;
-    std::size_t i = 0;
-    while (i < len) {
-        while (i < len && is_delim(text[i])) ++i;
-        if (i == len) break;
+    const auto* c = reinterpret_cast<const unsigned char*>(text);
+    for (;;) {
+        while (kind[*c] == DELIMITER) ++c;
+        if (kind[*c] == END) break;
         g_tokens.list[count++] = out;
-        while (i < len && !is_delim(text[i])) *out++ = text[i++];
+        do {
+            *out++ = static_cast<char>(*c++);
+        } while (kind[*c] == TOKEN_CHAR);
         *out++ = '\0';
     }
     g_tokens.list[count] = nullptr;
