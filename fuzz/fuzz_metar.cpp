@@ -7,16 +7,21 @@
 //     holds a carriage return, vertical tab or form feed (a tab may come from
 //     the station directory, whose position texts keep the tabs between
 //     their fields);
-//   - the JSON object is one line of well-formed JSON in valid UTF-8.
+//   - the JSON object is one line of well-formed JSON in valid UTF-8;
+//   - the remarks decoder's first-character shortcut gives the same record,
+//     byte for byte, as offering every token to every row of its chain.
 #include <rapidjson/document.h>
 #include <rapidjson/encodings.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "common.hpp"
+#include "dcdmetar.hpp"
+#include "dcdmtrmk.hpp"
 #include "metar_batch.hpp"
 
 namespace {
@@ -68,6 +73,26 @@ void check_json_line(const std::string& out) {
     require(!document.HasParseError() && document.IsObject());
 }
 
+void check_remark_shortcut(const std::string& text) {
+    static const DecodedReport base = [] {
+        DecodedReport r;
+        std::memset(static_cast<void*>(&r), 0, sizeof r);  // padding included: the records are compared whole
+        InitDcdMETAR(r);
+        set_text(r.part_obscur_amt[0], "FEW///");
+        set_text(r.part_obscur_amt[1], "SCT000");
+        return r;
+    }();
+    char** tokens = SaveTokenString(text.c_str(), METAR_SEPARATORS);
+    if (tokens == nullptr) return;
+    DecodedReport shortcut;
+    DecodedReport every;
+    std::memcpy(&shortcut, &base, sizeof base);
+    std::memcpy(&every, &base, sizeof base);
+    DcdMTRmk(tokens, shortcut);
+    DcdMTRmkEveryRow(tokens, every);
+    require(std::memcmp(&shortcut, &every, sizeof shortcut) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.clear();
     metar_json_report(out, text.c_str());
     check_json_line(out);
+    check_remark_shortcut(text);
     return 0;
 }

@@ -117,8 +117,7 @@ static_assert(RECENT_WX.entry[199].text[0] == 'V' && RECENT_WX.entry[199].size =
 // 4,100 of the 14,300 instructions a corpus report's decode takes
 // (callgrind, "--metar-file" over data/metar/corpus.txt), and 0.33
 // microseconds a report measured side by side (bench_metar, decoding 1.17
-// against 1.51).  A file of reports is decoded at about a million a second
-// ("--metar-file --json", bench_batch), where that is a fifth of the time.
+// against 1.51).
 const RecentWxEntry* find_recent_wx(const char* text) {
     const auto c = static_cast<unsigned char>(text[0]);
     for (std::size_t k = RECENT_WX.first[c]; k < RECENT_WX.first[c + 1u]; ++k) {
@@ -1373,69 +1372,113 @@ void reset_dvr(DecodedReport& r) {
 
 // ---- The chain ---------------------------------------------------------------------------
 
-// A chain row: the recogniser and what its second and later occurrence in a
-// report resets.  Rows without a reset keep no occurrence count.
+// The characters that a token must begin with for a row to take it: the
+// first test of each recogniser, which has no effect when it fails.
+using FirstChars = std::array<bool, UCHAR_MAX + 1>;
+
+consteval FirstChars chars(std::string_view list) {
+    FirstChars first{};
+    for (const char c : list) first[static_cast<unsigned char>(c)] = true;
+    return first;
+}
+// Recent weather: the first characters of the table's entries.
+constexpr FirstChars RECENT_WX_FIRST = [] {
+    FirstChars first{};
+    for (const RecentWxEntry& entry : RECENT_WX.entry) first[static_cast<unsigned char>(entry.text[0])] = true;
+    return first;
+}();
+// Obscuration aloft: the first characters of the obscuring codes.
+constexpr FirstChars OBSCURING_FIRST = [] {
+    FirstChars first{};
+    for (const char* code : OBSCURING_WX_CODES) first[static_cast<unsigned char>(code[0])] = true;
+    return first;
+}();
+
+// A chain row: the recogniser, the characters its token begins with, and
+// what its second and later occurrence in a report resets.  Rows without a
+// reset keep no occurrence count.
 struct RemarkRow {
     ChainStep offer;
+    FirstChars first;
     void (*reset_on_repeat)(DecodedReport&);
 };
 
 // The chain, in the order in which a position is offered.
 constexpr RemarkRow REMARK_CHAIN[] = {
-    {offer<isTornadicActiv>,  reset_tornadic},
-    {offer<isA0indicator>,    reset_auto_indicator},
-    {offer<isPeakWind>,       reset_peak_wind},
-    {offer<isWindShift>,      reset_wind_shift},
-    {offer<isTowerVsby>,      reset_real<&DecodedReport::tower_vsby>},
-    {offer<isSurfaceVsby>,    reset_real<&DecodedReport::surface_vsby>},
-    {offer<isVariableVsby>,   reset_variable_vsby},
-    {offer<isVsby2ndSite>,    reset_vsby_2nd_site},
-    {offer<isLTGfreq>,        reset_lightning},
-    {offer<isTS_LOC>,         reset_ts_location},
-    {offer_recent_wx,         nullptr},
-    {offer<isVariableCIG>,    reset_variable_cig},
-    {offer<isCIG2ndSite>,     reset_cig_2nd_site},
-    {offer<isPRESFR>,         reset_flag<&DecodedReport::presfr>},
-    {offer<isPRESRR>,         reset_flag<&DecodedReport::presrr>},
-    {offer<isSLP>,            reset_real<&DecodedReport::slp_hpa>},  // slpno keeps its value
-    {offer_part_obscur,       nullptr},
-    {offer<isSectorVsby>,     reset_sector_vsby},
-    {offer<isGR>,             reset_hail},
-    {offer<isVIRGA>,          reset_virga},
-    {offer<isSfcObscuration>, reset_sfc_obscuration},
-    {offer<isCeiling>,        reset_ceiling},
-    {offer<isVrbSky>,         reset_vrb_sky},
-    {offer<isObscurAloft>,    reset_obscur_aloft},
-    {offer<isNOSPECI>,        reset_flag<&DecodedReport::nospeci>},
-    {offer<isLAST>,           reset_flag<&DecodedReport::last>},
-    {offer<isSynopClouds>,    reset_synoptic_clouds},
-    {offer<isSNINCR>,         reset_snow_increase},
-    {offer<isSnowDepth>,      reset_snow_depth},
-    {offer<isWaterEquivSnow>, reset_real<&DecodedReport::water_equiv_snow>},
-    {offer<isSunshineDur>,    reset_sunshine},
-    {offer<isHourlyPrecip>,   reset_real<&DecodedReport::precip_hourly>},
-    {offer<isP6Precip>,       reset_real<&DecodedReport::precip_3_6hr>},  // the indeterminate flag keeps its value
-    {offer<isP24Precip>,      reset_real<&DecodedReport::precip_24hr>},  // likewise
-    {offer<isTTdTenths>,      reset_tenths},
-    {offer<isMaxTemp>,        reset_real<&DecodedReport::max_temp>},
-    {offer<isMinTemp>,        reset_real<&DecodedReport::min_temp>},
-    {offer<isT24MaxMinTemp>,  reset_24hr_extremes},
-    {offer<isPtendency>,      reset_pressure_tendency},
-    {offer<isPWINO>,          reset_flag<&DecodedReport::pwino>},
-    {offer<isFZRANO>,         reset_flag<&DecodedReport::fzrano>},
-    {offer<isTSNO>,           reset_flag<&DecodedReport::tsno>},
-    {offer<isDollarSign>,     reset_flag<&DecodedReport::dollar_sign>},
-    {offer<isRVRNO>,          reset_flag<&DecodedReport::rvrno>},
-    {offer<isPNO>,            reset_flag<&DecodedReport::pno>},
-    {offer<isVISNO>,          reset_visno},
-    {offer<isCHINO>,          reset_chino},
-    {offer<isDVR>,            reset_dvr},
+    {offer<isTornadicActiv>, chars("TWF"), reset_tornadic},
+    {offer<isA0indicator>, chars("A"), reset_auto_indicator},
+    {offer<isPeakWind>, chars("P"), reset_peak_wind},
+    {offer<isWindShift>, chars("W"), reset_wind_shift},
+    {offer<isTowerVsby>, chars("T"), reset_real<&DecodedReport::tower_vsby>},
+    {offer<isSurfaceVsby>, chars("S"), reset_real<&DecodedReport::surface_vsby>},
+    {offer<isVariableVsby>, chars("V"), reset_variable_vsby},
+    {offer<isVsby2ndSite>, chars("V"), reset_vsby_2nd_site},
+    {offer<isLTGfreq>, chars("LV"), reset_lightning},
+    {offer<isTS_LOC>, chars("T"), reset_ts_location},
+    {offer_recent_wx, RECENT_WX_FIRST, nullptr},
+    {offer<isVariableCIG>, chars("C"), reset_variable_cig},
+    {offer<isCIG2ndSite>, chars("C"), reset_cig_2nd_site},
+    {offer<isPRESFR>, chars("P"), reset_flag<&DecodedReport::presfr>},
+    {offer<isPRESRR>, chars("P"), reset_flag<&DecodedReport::presrr>},
+    {offer<isSLP>, chars("S"), reset_real<&DecodedReport::slp_hpa>},  // slpno keeps its value
+    {offer_part_obscur, chars("BFS"), nullptr},
+    {offer<isSectorVsby>, chars("V"), reset_sector_vsby},
+    {offer<isGR>, chars("G"), reset_hail},
+    {offer<isVIRGA>, chars("V"), reset_virga},
+    {offer<isSfcObscuration>, chars("-"), reset_sfc_obscuration},
+    {offer<isCeiling>, chars("C"), reset_ceiling},
+    {offer<isVrbSky>, chars("BFOS"), reset_vrb_sky},
+    {offer<isObscurAloft>, OBSCURING_FIRST, reset_obscur_aloft},
+    {offer<isNOSPECI>, chars("N"), reset_flag<&DecodedReport::nospeci>},
+    {offer<isLAST>, chars("L"), reset_flag<&DecodedReport::last>},
+    {offer<isSynopClouds>, chars("8"), reset_synoptic_clouds},
+    {offer<isSNINCR>, chars("S"), reset_snow_increase},
+    {offer<isSnowDepth>, chars("4"), reset_snow_depth},
+    {offer<isWaterEquivSnow>, chars("9"), reset_real<&DecodedReport::water_equiv_snow>},
+    {offer<isSunshineDur>, chars("9"), reset_sunshine},
+    {offer<isHourlyPrecip>, chars("P"), reset_real<&DecodedReport::precip_hourly>},
+    {offer<isP6Precip>, chars("6"), reset_real<&DecodedReport::precip_3_6hr>},  // the indeterminate flag keeps its value
+    {offer<isP24Precip>, chars("7"), reset_real<&DecodedReport::precip_24hr>},  // likewise
+    {offer<isTTdTenths>, chars("T"), reset_tenths},
+    {offer<isMaxTemp>, chars("1"), reset_real<&DecodedReport::max_temp>},
+    {offer<isMinTemp>, chars("2"), reset_real<&DecodedReport::min_temp>},
+    {offer<isT24MaxMinTemp>, chars("4"), reset_24hr_extremes},
+    {offer<isPtendency>, chars("5"), reset_pressure_tendency},
+    {offer<isPWINO>, chars("P"), reset_flag<&DecodedReport::pwino>},
+    {offer<isFZRANO>, chars("F"), reset_flag<&DecodedReport::fzrano>},
+    {offer<isTSNO>, chars("T"), reset_flag<&DecodedReport::tsno>},
+    {offer<isDollarSign>, chars("$"), reset_flag<&DecodedReport::dollar_sign>},
+    {offer<isRVRNO>, chars("R"), reset_flag<&DecodedReport::rvrno>},
+    {offer<isPNO>, chars("P"), reset_flag<&DecodedReport::pno>},
+    {offer<isVISNO>, chars("V"), reset_visno},
+    {offer<isCHINO>, chars("C"), reset_chino},
+    {offer<isDVR>, chars("D"), reset_dvr},
 };
 static_assert(std::size(REMARK_CHAIN) == 48);
 
-}  // namespace
+// Bit k of ROWS_BY_FIRST[c]: row k can take a token that begins with c.  A
+// remark token is offered only to those rows (in chain order) instead of to
+// all 48: 1,900 of a corpus report's 3,100 remark-decoding instructions were
+// rows turning down a token by its first character.
+constexpr std::uint64_t EVERY_ROW = (std::uint64_t{1} << std::size(REMARK_CHAIN)) - 1;
+constexpr auto ROWS_BY_FIRST = [] {
+    std::array<std::uint64_t, UCHAR_MAX + 1> rows{};
+    for (std::size_t k = 0; k < std::size(REMARK_CHAIN); ++k) {
+        for (std::size_t c = 0; c < rows.size(); ++c) {
+            if (REMARK_CHAIN[k].first[c]) rows[c] |= std::uint64_t{1} << k;
+        }
+    }
+    return rows;
+}();
 
-void DcdMTRmk(char** tokens, DecodedReport& record) {
+// The rows that can take the token at the position; every row for the end of
+// the list or an empty token, which no first character rules out.
+std::uint64_t rows_for(const char* token, bool every_row) {
+    if (every_row || token == nullptr || token[0] == '\0') return EVERY_ROW;
+    return ROWS_BY_FIRST[static_cast<unsigned char>(token[0])];
+}
+
+void decode_remarks(char** tokens, DecodedReport& record, bool every_row) {
     if (tokens == nullptr) return;
     int rmk = 0;
     while (tokens[rmk] != nullptr && !equals(tokens[rmk], "RMK")) ++rmk;
@@ -1447,8 +1490,12 @@ void DcdMTRmk(char** tokens, DecodedReport& record) {
     while (tokens[scan.pos] != nullptr) {
         isRADAT(tokens + scan.pos, scan.pos);
         bool recognised = false;
-        for (std::size_t row = 0; row < std::size(REMARK_CHAIN) && !recognised; ++row) {
-            // Each step reads the position as the earlier steps left it.
+        for (std::size_t row = 0; !recognised; ++row) {
+            // Each step reads the position as the earlier steps left it, so
+            // the rows due are those for the token there now, from `row` on.
+            const std::uint64_t due = rows_for(tokens[scan.pos], every_row) & (EVERY_ROW << row);
+            if (due == 0) break;
+            row = static_cast<std::size_t>(std::countr_zero(due));
             recognised = REMARK_CHAIN[row].offer(tokens + scan.pos, record, scan);
             if (recognised && REMARK_CHAIN[row].reset_on_repeat != nullptr && ++occurrences[row] >= 2) {
                 REMARK_CHAIN[row].reset_on_repeat(record);
@@ -1457,3 +1504,9 @@ void DcdMTRmk(char** tokens, DecodedReport& record) {
         if (!recognised && tokens[scan.pos] != nullptr) ++scan.pos;
     }
 }
+
+}  // namespace
+
+void DcdMTRmk(char** tokens, DecodedReport& record) { decode_remarks(tokens, record, false); }
+
+void DcdMTRmkEveryRow(char** tokens, DecodedReport& record) { decode_remarks(tokens, record, true); }

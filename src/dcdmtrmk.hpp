@@ -12,6 +12,12 @@
 // repeat rule).  Fields the remarks do not mention keep their values.
 void DcdMTRmk(char** tokens, DecodedReport& record);
 
+// The same, offering every position to every row of the chain.  DcdMTRmk
+// offers a token only to the rows whose recogniser can take a token that
+// begins with its first character; the tests check that both give the same
+// record.
+void DcdMTRmkEveryRow(char** tokens, DecodedReport& record);
+
 // ---- The remark recogniser contract -------------------------------------------
 //
 // at:  the token list at the current position (at[0] is the current token,

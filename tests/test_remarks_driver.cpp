@@ -271,6 +271,28 @@ TEST(RemarksRobustness, EveryCutOfEveryBuiltinReport) {
     }
 }
 
+// DcdMTRmk offers a token only to the rows that can take its first
+// character; offering every row must give the same record, byte for byte.
+bool same_as_every_row(const std::string& report) {
+    static const DecodedReport base = [] {
+        DecodedReport r;
+        std::memset(static_cast<void*>(&r), 0, sizeof r);  // padding included: the records are compared whole
+        InitDcdMETAR(r);
+        set_text(r.part_obscur_amt[0], "FEW///");
+        set_text(r.part_obscur_amt[1], "SCT000");
+        return r;
+    }();
+    TokenList shortcut_tokens(report);
+    TokenList every_tokens(report);
+    DecodedReport shortcut;
+    DecodedReport every;
+    std::memcpy(&shortcut, &base, sizeof base);
+    std::memcpy(&every, &base, sizeof base);
+    DcdMTRmk(shortcut_tokens.list(), shortcut);
+    DcdMTRmkEveryRow(every_tokens.list(), every);
+    return std::memcmp(&shortcut, &every, sizeof shortcut) == 0;
+}
+
 TEST(RemarksRobustness, RandomTokenSoup) {
     // Leading words, values and near misses of every group, and odd texts.
     const char* const vocabulary[] = {
@@ -303,11 +325,42 @@ TEST(RemarksRobustness, RandomTokenSoup) {
         set_text(r.part_obscur_amt[1], "SCT000");
         DcdMTRmk(tokens.list(), r);
         expect_terminated(r);
+        EXPECT_TRUE(same_as_every_row(report));
         if (::testing::Test::HasFailure()) {
             ADD_FAILURE() << report;
             return;
         }
     }
+}
+
+// Every corpus report, and a sample of them with each remark token's first
+// character replaced by every printable character in turn, which reaches
+// every row's first test from outside its character set.
+TEST(RemarksDriver, FirstCharacterShortcutChangesNothing) {
+    std::ifstream in(EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt");
+    ASSERT_TRUE(in) << "data/metar/corpus.txt not found";
+    std::string line;
+    int reports = 0;
+    int mutated = 0;
+    while (std::getline(in, line)) {
+        ASSERT_TRUE(same_as_every_row(line)) << line;
+        if (reports++ % 200 != 0) continue;
+        const std::size_t rmk = line.find(" RMK ");
+        if (rmk == std::string::npos) continue;
+        // Each token after RMK, its first character replaced.
+        for (std::size_t at = rmk + 5; at < line.size(); at = line.find(' ', at) + 1) {
+            if (line[at] == ' ') continue;
+            std::string changed = line;
+            for (int c = 0x21; c <= 0x7E; ++c) {
+                changed[at] = static_cast<char>(c);
+                ASSERT_TRUE(same_as_every_row(changed)) << changed;
+                ++mutated;
+            }
+            if (line.find(' ', at) == std::string::npos) break;
+        }
+    }
+    EXPECT_GT(reports, 40000);
+    EXPECT_GT(mutated, 10000);
 }
 
 // The real corpus: every report decodes with its remarks, nothing is read
