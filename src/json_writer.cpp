@@ -6,16 +6,43 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-// True when every byte is below 0x80 (the common case: METAR reports are
-// ASCII).
-bool is_ascii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+// What a text holds, for the way it is written.
+enum class TextKind {
+    Plain,       // printable ASCII without '"' and '\\': nothing to escape
+    Ascii,       // ASCII with something to escape
+    NotAscii,    // bytes from 0x80 on, which may not be valid UTF-8
+};
+
+// Eight bytes at a time: a byte below 0x20, of 0x7F or above, '"' or '\\'
+// ends the plain run (the tests for a zero byte and for a byte below n are
+// the usual exact ones: a borrow never reaches a byte that has the property
+// from one that has not).
+TextKind text_kind(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    auto has_zero = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    auto has_below = [](std::uint64_t v, unsigned n) { return ((v - ones * n) & ~v & highs) != 0; };
+    bool plain = true;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, text.data() + i, 8);
+        if ((v & highs) != 0) return TextKind::NotAscii;
+        if (has_below(v, 0x20) || has_zero(v ^ (ones * 0x7F)) || has_zero(v ^ (ones * '"')) ||
+            has_zero(v ^ (ones * '\\')))
+            plain = false;
     }
-    return true;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) return TextKind::NotAscii;
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') plain = false;
+    }
+    return plain ? TextKind::Plain : TextKind::Ascii;
 }
 
 // The text with every byte that does not begin a well-formed UTF-8 sequence
@@ -50,9 +77,17 @@ std::string valid_utf8(std::string_view text) {
 }  // namespace
 
 void write_json_string(JsonWriter& w, std::string_view text) {
-    if (is_ascii(text)) {
-        w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-        return;
+    switch (text_kind(text)) {
+        case TextKind::Plain:
+            // Copied whole between quotes: RapidJSON would copy it a
+            // character at a time and find nothing to escape.
+            w.PlainString(text);
+            return;
+        case TextKind::Ascii:
+            w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+            return;
+        case TextKind::NotAscii:
+            break;
     }
     const std::string valid = valid_utf8(text);
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));

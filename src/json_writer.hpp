@@ -51,6 +51,17 @@ public:
         p[key.size() + 1] = '"';
     }
 
+    // A string value of printable ASCII without '"' and '\\', which needs no
+    // escaping (write_json_string decides).
+    void PlainString(std::string_view text) {
+        Prefix(rapidjson::kStringType);
+        char* p = os_->Push(text.size() + 2);
+        p[0] = '"';
+        if (!text.empty()) std::memcpy(p + 1, text.data(), text.size());
+        p[text.size() + 1] = '"';
+        EndValue(true);
+    }
+
     // json: a whole JSON value of the given type, written by this program.
     void RawJson(std::string_view json, rapidjson::Type type) {
         Prefix(type);

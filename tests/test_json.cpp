@@ -64,19 +64,31 @@ TEST(JsonWriter, StringsAreValidUtf8AndEscaped) {
     }
 }
 
-// Every control character is escaped wherever it stands in a long text (a
-// writer that copies long texts in blocks must still find it; RapidJSON
-// 1.1.0's SSE2 block scan lets 0x1A to 0x1F through).
-TEST(JsonWriter, ControlCharactersAreEscapedAnywhereInALongText) {
-    for (int c = 0x01; c < 0x20; ++c) {
-        for (std::size_t at = 0; at < 48; ++at) {
-            const std::string text = std::string(at, 'A') + static_cast<char>(c) + std::string(40, 'B');
+// A byte that must be escaped, or that is not ASCII, wherever it stands in a
+// text: an ASCII text is written exactly as RapidJSON's own writer writes it
+// (texts with nothing to escape are copied whole, eight bytes tested at a
+// time), and every control character comes out escaped.  RapidJSON 1.1.0's
+// SSE2 block scan would let 0x1A to 0x1F through.
+TEST(JsonWriter, EveryByteAnywhereInATextIsWrittenAsRapidJsonWritesIt) {
+    for (int c = 0x01; c < 0x100; ++c) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            const std::string text = std::string(at, 'A') + static_cast<char>(c) + std::string(at % 19, 'B');
             const std::string json = written([&](JsonWriter& w) { write_json_string(w, text); });
+            if (c < 0x80) {
+                JsonBuffer buffer;
+                rapidjson::Writer<JsonBuffer> plain(buffer);
+                plain.StartArray();
+                plain.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+                plain.EndArray();
+                ASSERT_EQ(json, buffer.GetString()) << c << " at " << at;
+            }
             for (const char byte : json) ASSERT_GE(static_cast<unsigned char>(byte), 0x20) << c << " at " << at;
             rapidjson::Document d;
-            d.Parse(json.c_str());
+            d.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str());
             ASSERT_FALSE(d.HasParseError()) << json;
-            ASSERT_EQ(d[0].GetString(), text);
+            if (c < 0x80) {
+                ASSERT_EQ(d[0].GetString(), text);
+            }
         }
     }
 }
