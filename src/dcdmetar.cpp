@@ -1,7 +1,10 @@
 #include "dcdmetar.hpp"
 
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -161,9 +164,11 @@ bool isTimeUTC(const char* token, DecodedReport& record, int& index) {
     if (!digits_at(token, ndigits)) return false;
     if (zulu && token[len - 1] != 'Z') return false;
     const char* hhmm = token + (ndigits - 4);
-    if (ndigits == 6) record.ob_date = antoi(token, 2);
-    record.ob_hour = antoi(hhmm, 2);
-    record.ob_minute = antoi(hhmm + 2, 2);
+    // Every one a digit (tested above).
+    auto two_digits = [](const char* at) { return (at[0] - '0') * 10 + (at[1] - '0'); };
+    if (ndigits == 6) record.ob_date = two_digits(token);
+    record.ob_hour = two_digits(hhmm);
+    record.ob_minute = two_digits(hhmm + 2);
     ++index;
     return true;
 }
@@ -193,8 +198,9 @@ bool isWindData(const char* token, DecodedReport& record, int& index) {
     if (token == nullptr || length(token) < 7) return false;
     const int kt = find(token, "KT");
     if (kt < 0) return false;
+    // Every variable-wind shape begins with "V".
     for (const VrbWindShape& s : VRB_WIND_SHAPES) {
-        if (charcmp(token, s.pattern) == 0) continue;
+        if (token[0] != 'V' || charcmp(token, s.pattern) == 0) continue;
         record.wind_dir_var = 1;
         record.wind_speed = antoi(token + s.speed_at, s.speed_len);
         if (s.gust_len > 0) record.wind_gust = antoi(token + s.gust_at, s.gust_len);
@@ -369,7 +375,7 @@ namespace {
 
 // Weather symbols; the first one that is a prefix of the text wins, so the
 // longer combinations stand before the two-letter symbols they contain.
-const char* const WxSymbols[] = {
+constexpr const char* WxSymbols[] = {
     "BCFG", "BLDU", "BLSA", "BLPY", "BLSN", "FZBR", "VCBR", "TSGR", "VCTS", "DRDU",
     "DRSA", "DRSN", "FZFG", "FZDZ", "FZRA", "PRFG", "MIFG", "SHRA", "SHSN", "SHPE",
     "SHPL", "SHGS", "SHGR", "VCFG", "VCFC", "VCSS", "VCDS", "TSRA", "TSPE", "TSPL",
@@ -389,10 +395,20 @@ constexpr int MAX_RVR = 12;
 // symbol has at least two characters, so the first two are compared before
 // the rest (a text that ends early differs at its NUL).
 const char* wx_symbol_at(const char* text) {
+    constexpr std::size_t SYMBOLS = std::size(WxSymbols) - 1;
+    static_assert(SYMBOLS <= 64);
+    // Bit i of BY_FIRST[c]: symbol i begins with c; the symbols are tried in
+    // table order, but only those that begin with the text's first character.
+    static constexpr auto BY_FIRST = [] {
+        std::array<std::uint64_t, UCHAR_MAX + 1> symbols{};
+        for (std::size_t i = 0; i < SYMBOLS; ++i)
+            symbols[static_cast<unsigned char>(WxSymbols[i][0])] |= std::uint64_t{1} << i;
+        return symbols;
+    }();
     if (text[0] == '\0') return nullptr;
-    for (const char* const* s = WxSymbols; *s != nullptr; ++s) {
-        const char* sym = *s;
-        if (sym[0] != text[0] || sym[1] != text[1]) continue;
+    for (std::uint64_t due = BY_FIRST[static_cast<unsigned char>(text[0])]; due != 0; due &= due - 1) {
+        const char* sym = WxSymbols[std::countr_zero(due)];
+        if (sym[1] != text[1]) continue;
         std::size_t i = 2;
         while (sym[i] != '\0' && sym[i] == text[i]) ++i;
         if (sym[i] == '\0') return sym;
@@ -525,13 +541,18 @@ bool isTempGroup(const char* token, DecodedReport& record, int& index) {
     const bool d_digits = dlen > 0 && nisdigit(d, -1) != 0;
     const bool d_minus = dlen > 0 && d[0] == 'M' && nisdigit(d + 1, -1) != 0;
 
-    if (charcmp(token, "aa'/'dd")) {
+    // The shapes with a missing part are tried only where the position of
+    // the "/" and a letter allow them (the same answers, without the pattern
+    // matcher for the common "12/07").
+    const auto letter = [&](int at) { return ascii_isalpha(static_cast<unsigned char>(token[at])); };
+    const bool letters_first = slash == 2 && letter(0);
+    if (letters_first && charcmp(token, "aa'/'dd")) {
         dewpoint = antoi(d);
-    } else if (charcmp(token, "aa'/''M'dd")) {
+    } else if (letters_first && charcmp(token, "aa'/''M'dd")) {
         dewpoint = -antoi(d + 1);
-    } else if (charcmp(token, "dd'/'aa")) {
+    } else if (slash == 2 && letter(3) && charcmp(token, "dd'/'aa")) {
         temperature = antoi(token, slash);
-    } else if (charcmp(token, "'M'dd'/'aa")) {
+    } else if (slash == 3 && token[0] == 'M' && letter(4) && charcmp(token, "'M'dd'/'aa")) {
         temperature = -antoi(token + 1, slash - 1);
     } else if (t_digits && d_digits) {
         temperature = temperature_part(token, slash, false);
@@ -559,6 +580,23 @@ bool isTempGroup(const char* token, DecodedReport& record, int& index) {
     return true;
 }
 
+namespace {
+
+// The number at text as strtod reads it.  A text of at most 15 digits and
+// nothing else is a whole number that a double holds exactly, and is read
+// here without strtod (most altimeter settings are four digits).
+double altimeter_number(const char* text) {
+    constexpr int MAX_EXACT_DIGITS = 15;
+    double value = 0.0;
+    int n = 0;
+    for (; n <= MAX_EXACT_DIGITS && ascii_isdigit(static_cast<unsigned char>(text[n])); ++n)
+        value = value * 10.0 + (text[n] - '0');
+    if (text[n] == '\0' && n <= MAX_EXACT_DIGITS) return value;
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
 // isAltimStng: "A" and inches of mercury times 100, or "Q" and hectopascals.
 bool isAltimStng(const char* token, DecodedReport& record, int& index) {
     if (token == nullptr) return false;
@@ -568,7 +606,7 @@ bool isAltimStng(const char* token, DecodedReport& record, int& index) {
     if (token[0] == 'A') {
         // atof reads from the second character up to what cannot continue a
         // number; a value too large for a double is not an altimeter setting.
-        const double inches = 0.01 * std::strtod(token + 1, nullptr);
+        const double inches = 0.01 * altimeter_number(token + 1);
         if (!std::isfinite(inches)) return false;
         record.altimeter_inhg = inches;
         record.altimeter_inhg_present = 1;
