@@ -21,16 +21,26 @@ int charcmp(const char* token, const char* pattern);
 // ---- Whole-token tests ------------------------------------------------------------
 // A null token is no word: each of these gives false (or null) for it.
 
-// token is exactly word.  The first characters are compared before the
-// library call: most tokens offered to a recogniser differ from its word at
-// once.
+// token is exactly word.  Compared here a character at a time rather than
+// by the library's strcmp: the words are short, and most tokens offered to
+// a recogniser differ from its word at the first or second character.
 inline bool equals(const char* token, const char* word) {
-    return token != nullptr && token[0] == word[0] && std::strcmp(token, word) == 0;
+    if (token == nullptr) return false;
+    std::size_t i = 0;
+    for (; word[i] != '\0'; ++i) {
+        if (token[i] != word[i]) return false;
+    }
+    return token[i] == '\0';
 }
 
-// token begins with prefix (a non-empty prefix).
+// token begins with prefix (a non-empty prefix).  A token shorter than the
+// prefix differs from it at its NUL.
 inline bool begins_with(const char* token, std::string_view prefix) {
-    return token != nullptr && token[0] == prefix[0] && std::strncmp(token, prefix.data(), prefix.size()) == 0;
+    if (token == nullptr) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (token[i] != prefix[i]) return false;
+    }
+    return true;
 }
 
 // One of the eight compass points "N", "NE", "NW", "S", "SE", "SW", "E", "W",

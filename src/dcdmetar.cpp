@@ -27,10 +27,11 @@ void InitDcdMETAR(DecodedReport& record) {
 
 namespace {
 
-// The process-wide token list.  All token copies of one report live one after
-// another, each NUL-terminated, in `chars`; `list` points at them and ends
-// with a null entry.  Both buffers grow as needed and are kept from one report
-// to the next, so a steady run of decodes allocates nothing.
+// The process-wide token list.  `chars` holds a copy of the report's text in
+// which the separator after each token is replaced by a NUL; `list` points at
+// the tokens and ends with a null entry.  Both buffers grow as needed and are
+// kept from one report to the next, so a steady run of decodes allocates
+// nothing.
 struct TokenStore {
     char* chars = nullptr;
     std::size_t chars_cap = 0;
@@ -60,8 +61,8 @@ enum class SplitResult { Tokens, NoToken, NoMemory };
 
 SplitResult split_tokens(const char* text, const char* delimiters) {
     const std::size_t len = std::strlen(text);
-    // A text of len characters holds at most (len + 1) / 2 tokens, and their
-    // copies with terminators take at most len + 1 bytes.
+    // A text of len characters holds at most (len + 1) / 2 tokens; its copy
+    // takes len + 1 bytes.
     if (!reserve_tokens(len + 1, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
     // What each byte is: a token character, a delimiter, or the NUL that
     // ends the text; one table look-up a character.
@@ -70,17 +71,20 @@ SplitResult split_tokens(const char* text, const char* delimiters) {
     for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d)
         kind[static_cast<unsigned char>(*d)] = DELIMITER;
     kind[0] = END;
+    // The text is copied whole, then each token is ended in place by a NUL
+    // over the separator that follows it.
+    std::memcpy(g_tokens.chars, text, len + 1);
     std::size_t count = 0;
-    char* out = g_tokens.chars;
-    const auto* c = reinterpret_cast<const unsigned char*>(text);
+    auto* c = reinterpret_cast<unsigned char*>(g_tokens.chars);
     for (;;) {
         while (kind[*c] == DELIMITER) ++c;
         if (kind[*c] == END) break;
-        g_tokens.list[count++] = out;
+        g_tokens.list[count++] = reinterpret_cast<char*>(c);
         do {
-            *out++ = static_cast<char>(*c++);
+            ++c;
         } while (kind[*c] == TOKEN_CHAR);
-        *out++ = '\0';
+        if (kind[*c] == END) break;
+        *c++ = '\0';
     }
     g_tokens.list[count] = nullptr;
     return count == 0 ? SplitResult::NoToken : SplitResult::Tokens;

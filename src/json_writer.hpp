@@ -40,15 +40,33 @@ private:
 // a time, which was a third of the time of a METAR report's JSON.  Both keep
 // the writer's own commas, colons and nesting (Prefix).
 class JsonWriter : public rapidjson::Writer<JsonBuffer> {
+    // Copies n bytes, a key's length, with moves of fixed size that overlap
+    // (inline, where a call of memcpy costs more than the copy).
+    static void copy_short(char* to, const char* from, std::size_t n) {
+        if (n >= 16) {
+            for (std::size_t i = 0; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+            std::memcpy(to + n - 16, from + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        }
+    }
+
 public:
     using Writer::Writer;
 
     void PlainKey(JsonKey key) {
         Prefix(rapidjson::kStringType);
-        char* p = os_->Push(key.size() + 2);
+        const std::size_t n = key.size();
+        char* p = os_->Push(n + 2);
         p[0] = '"';
-        std::memcpy(p + 1, key.data(), key.size());
-        p[key.size() + 1] = '"';
+        copy_short(p + 1, key.data(), n);
+        p[n + 1] = '"';
     }
 
     // A string value of printable ASCII without '"' and '\\', which needs no
