@@ -76,6 +76,15 @@ std::string valid_utf8(std::string_view text) {
 
 }  // namespace
 
+void write_json_string(JsonWriter& w, JsonKey key, std::string_view text) {
+    if (text_kind(text) == TextKind::Plain) {
+        w.MemberPlainString(key, text);
+        return;
+    }
+    w.PlainKey(key);
+    write_json_string(w, text);
+}
+
 void write_json_string(JsonWriter& w, std::string_view text) {
     switch (text_kind(text)) {
         case TextKind::Plain:
@@ -93,13 +102,13 @@ void write_json_string(JsonWriter& w, std::string_view text) {
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
-void write_json_fixed(JsonWriter& w, double value, int decimals) {
-    char text[400];
+namespace {
+
+// The number as write_json_fixed writes it, in text; 0 when format_fixed
+// cannot write it (it is then written as a double).
+std::size_t fixed_text(char (&text)[400], double value, int decimals) {
     std::size_t n = format_fixed(text, sizeof text, value, decimals);
-    if (n == 0) {
-        w.Double(value);
-        return;
-    }
+    if (n == 0) return 0;
     // The same number without trailing zeros after the point, and 0 for -0.
     if (decimals > 0) {
         while (text[n - 1] == '0') --n;
@@ -109,7 +118,30 @@ void write_json_fixed(JsonWriter& w, double value, int decimals) {
         text[0] = '0';
         n = 1;
     }
+    return n;
+}
+
+}  // namespace
+
+void write_json_fixed(JsonWriter& w, double value, int decimals) {
+    char text[400];
+    const std::size_t n = fixed_text(text, value, decimals);
+    if (n == 0) {
+        w.Double(value);
+        return;
+    }
     w.RawJson(std::string_view(text, n), rapidjson::kNumberType);
+}
+
+void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals) {
+    char text[400];
+    const std::size_t n = fixed_text(text, value, decimals);
+    if (n == 0) {
+        w.PlainKey(key);
+        w.Double(value);
+        return;
+    }
+    w.MemberRaw(key, std::string_view(text, n));
 }
 
 void take_json(std::string& out, JsonBuffer& buffer) {

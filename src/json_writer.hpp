@@ -3,6 +3,7 @@
 // numbers to the decimals the text reports show.
 #pragma once
 
+#include <rapidjson/internal/itoa.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -86,6 +87,66 @@ public:
         if (!json.empty()) std::memcpy(os_->Push(json.size()), json.data(), json.size());
         EndValue(true);
     }
+
+    // A member of the object being written, its key and value in one step
+    // (the same bytes as Key and then the value, and the same count of the
+    // object's values, without a Prefix for each).
+    void MemberInt(JsonKey key, int value) {
+        const Member m = begin_member(key, 11);
+        end_member(m, rapidjson::internal::i32toa(value, m.value));
+    }
+    void MemberTrue(JsonKey key) {
+        const Member m = begin_member(key, 4);
+        std::memcpy(m.value, "true", 4);
+        end_member(m, m.value + 4);
+    }
+    // json: a JSON value written by this program (a number).
+    void MemberRaw(JsonKey key, std::string_view json) {
+        const Member m = begin_member(key, json.size());
+        if (!json.empty()) std::memcpy(m.value, json.data(), json.size());
+        end_member(m, m.value + json.size());
+    }
+    // text: as for PlainString.
+    void MemberPlainString(JsonKey key, std::string_view text) {
+        const Member m = begin_member(key, text.size() + 2);
+        char* p = m.value;
+        *p++ = '"';
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
+        p += text.size();
+        *p++ = '"';
+        end_member(m, p);
+    }
+
+private:
+    struct Member {
+        char* start;   // the first byte reserved
+        char* value;   // where the value goes
+        std::size_t reserved;
+    };
+
+    // Reserves room for ,"key": and `room` bytes of value, writes the first
+    // part (the comma when the object already holds a member) and counts
+    // the key and its value as the object's.
+    Member begin_member(JsonKey key, std::size_t room) {
+        Level* level = level_stack_.template Top<Level>();
+        RAPIDJSON_ASSERT(!level->inArray && level->valueCount % 2 == 0);
+        const std::size_t n = key.size();
+        const std::size_t reserved = n + 4 + room;
+        char* const start = os_->Push(reserved);
+        char* p = start;
+        if (level->valueCount > 0) *p++ = ',';
+        *p++ = '"';
+        copy_short(p, key.data(), n);
+        p += n;
+        *p++ = '"';
+        *p++ = ':';
+        level->valueCount += 2;
+        return {start, p, reserved};
+    }
+    // Gives back the room the value did not take.
+    void end_member(const Member& m, const char* value_end) {
+        os_->Pop(m.reserved - static_cast<std::size_t>(value_end - m.start));
+    }
 };
 
 // A string value.  Bytes that are not UTF-8 (a report may hold any byte)
@@ -93,10 +154,16 @@ public:
 // quotes, backslashes and control characters.
 void write_json_string(JsonWriter& w, std::string_view text);
 
+// The same as a member of the object being written, after its key.
+void write_json_string(JsonWriter& w, JsonKey key, std::string_view text);
+
 // A number rounded to `decimals` decimals as printf's "%.*f" rounds it,
 // without trailing zeros after the point ("10.00" is written 10).  Not for
 // NaN or infinities, which JSON cannot hold.
 void write_json_fixed(JsonWriter& w, double value, int decimals);
+
+// The same as a member of the object being written, after its key.
+void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals);
 
 // Appends what the buffer holds to out and empties the buffer.
 void take_json(std::string& out, JsonBuffer& buffer);

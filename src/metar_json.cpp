@@ -15,30 +15,25 @@ void key(JsonWriter& w, JsonKey name) { w.PlainKey(name); }
 template <std::size_t N>
 void text_field(JsonWriter& w, JsonKey name, const char (&text)[N]) {
     if (!is_set(text)) return;
-    key(w, name);
-    write_json_string(w, std::string_view(text, strnlen(text, N)));
+    write_json_string(w, name, std::string_view(text, strnlen(text, N)));
 }
 void int_field(JsonWriter& w, JsonKey name, int value) {
     if (!is_set(value)) return;
-    key(w, name);
-    w.Int(value);
+    w.MemberInt(name, value);
 }
 // A real value to the decimals the text report shows it with (the same
 // number, without trailing zeros: "10.00" is 10, "28.30" is 28.3).
 void real_field(JsonWriter& w, JsonKey name, float value, int decimals) {
     if (!is_set(value) || !std::isfinite(value)) return;
-    key(w, name);
-    write_json_fixed(w, value, decimals);
+    write_json_fixed(w, name, value, decimals);
 }
 void flag_field(JsonWriter& w, JsonKey name, Flag flag) {
     if (!is_set(flag)) return;
-    key(w, name);
-    w.Bool(true);
+    w.MemberTrue(name);
 }
 void char_field(JsonWriter& w, JsonKey name, char c) {
     if (!is_set(c)) return;
-    key(w, name);
-    write_json_string(w, std::string_view(&c, 1));
+    write_json_string(w, name, std::string_view(&c, 1));
 }
 
 // An object written only when one of its fields is reported: `fill` writes
@@ -69,10 +64,8 @@ void station_fields(JsonWriter& w, const DecodedReport& r, const StationRecord* 
         key(w, "longitude_deg");
         w.Double(degrees);
     }
-    key(w, "elevation_m");
-    w.Int(s->elevation);
-    key(w, "elevation_ft");
-    write_json_fixed(w, s->elevation / METRES_PER_FOOT, 6);
+    w.MemberInt("elevation_m", s->elevation);
+    write_json_fixed(w, "elevation_ft", s->elevation / METRES_PER_FOOT, 6);
 }
 
 void wind(JsonWriter& w, const DecodedReport& r) {
@@ -202,8 +195,7 @@ void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object
     int_field(w, "temperature_c", r.temperature);
     int_field(w, "dewpoint_c", r.dewpoint);
     if (is_set(r.altimeter_inhg_present) && std::isfinite(r.altimeter_inhg)) {
-        key(w, "altimeter_inhg");
-        write_json_fixed(w, r.altimeter_inhg, 2);
+        write_json_fixed(w, "altimeter_inhg", r.altimeter_inhg, 2);
     }
     if (is_set(r.altimeter_hpa_present)) int_field(w, "altimeter_hpa", r.altimeter_hpa);
 }
@@ -460,11 +452,9 @@ void metar_json(std::string& out, std::string_view input, int error, const Decod
     buffer.Clear();
     w.Reset(buffer);
     w.StartObject();
-    key(w, "input");
-    write_json_string(w, input);
+    write_json_string(w, "input", input);
     if (error != 0) {
-        key(w, "error");
-        w.Int(error);
+        w.MemberInt("error", error);
     } else {
         body(w, record, station_object);
         remarks(w, record);

@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -91,6 +92,47 @@ TEST(JsonWriter, EveryByteAnywhereInATextIsWrittenAsRapidJsonWritesIt) {
             }
         }
     }
+}
+
+// A member written in one step has the bytes of its key and then its value
+// written by RapidJSON, first in its object or not, and the writer goes on
+// counting the object's values (the commas after it are right).
+TEST(JsonWriter, MembersAreWrittenAsKeyThenValue) {
+    JsonBuffer fused_buffer;
+    JsonWriter fused(fused_buffer);
+    JsonBuffer plain_buffer;
+    rapidjson::Writer<JsonBuffer> plain(plain_buffer);
+    fused.StartObject();
+    plain.StartObject();
+    for (const int v : {0, 7, -1, 1234567, INT_MAX, INT_MIN}) {
+        fused.MemberInt("an_int", v);
+        plain.Key("an_int");
+        plain.Int(v);
+    }
+    fused.MemberTrue("flag");
+    plain.Key("flag");
+    plain.Bool(true);
+    fused.PlainKey("inner");
+    plain.Key("inner");
+    fused.StartObject();
+    plain.StartObject();
+    fused.MemberRaw("n", "29.92");
+    plain.Key("n");
+    plain.RawValue("29.92", 5, rapidjson::kNumberType);
+    for (const char* text : {"", "KLAX 121853Z", "a text longer than sixteen bytes"}) {
+        fused.MemberPlainString("s", text);
+        plain.Key("s");
+        plain.String(text);
+    }
+    fused.EndObject();
+    plain.EndObject();
+    fused.MemberInt("after", 1);
+    plain.Key("after");
+    plain.Int(1);
+    fused.EndObject();
+    plain.EndObject();
+    EXPECT_EQ(std::string(fused_buffer.GetString()), plain_buffer.GetString());
+    EXPECT_TRUE(fused.IsComplete());
 }
 
 TEST(JsonWriter, RealsAsTheTextRoundsThem) {
