@@ -18,31 +18,53 @@ enum class TextKind {
     NotAscii,    // bytes from 0x80 on, which may not be valid UTF-8
 };
 
-// Eight bytes at a time: a byte below 0x20, of 0x7F or above, '"' or '\\'
-// ends the plain run (the tests for a zero byte and for a byte below n are
-// the usual exact ones: a borrow never reaches a byte that has the property
-// from one that has not).
-TextKind text_kind(std::string_view text) {
+// What eight bytes hold: a byte of 0x80 or above makes them NotAscii; one
+// below 0x20, 0x7F, '"' or '\\' makes them Ascii.  (The tests for a zero
+// byte and for a byte below n are the usual exact ones: a borrow never
+// reaches a byte that has the property from one that has not.)
+TextKind block_kind(std::uint64_t v) {
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    auto has_zero = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
-    auto has_below = [](std::uint64_t v, unsigned n) { return ((v - ones * n) & ~v & highs) != 0; };
-    bool plain = true;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, text.data() + i, 8);
-        if ((v & highs) != 0) return TextKind::NotAscii;
-        if (has_below(v, 0x20) || has_zero(v ^ (ones * 0x7F)) || has_zero(v ^ (ones * '"')) ||
-            has_zero(v ^ (ones * '\\')))
-            plain = false;
+    auto has_zero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+    if ((v & highs) != 0) return TextKind::NotAscii;
+    const bool escape = ((v - ones * 0x20) & ~v & highs) != 0 || has_zero(v ^ (ones * 0x7F)) ||
+                        has_zero(v ^ (ones * '"')) || has_zero(v ^ (ones * '\\'));
+    return escape ? TextKind::Ascii : TextKind::Plain;
+}
+
+// Eight bytes at a time; the last block overlaps the one before it, and a
+// text of four to seven bytes is read as two blocks of four that overlap.
+TextKind text_kind(std::string_view text) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    auto load8 = [](const char* at) {
+        std::uint64_t v;
+        std::memcpy(&v, at, 8);
+        return v;
+    };
+    auto worse = [](TextKind a, TextKind b) { return a > b ? a : b; };
+    TextKind kind = TextKind::Plain;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            kind = worse(kind, block_kind(load8(p + i)));
+            if (kind == TextKind::NotAscii) return kind;
+        }
+        if (n % 8 != 0) kind = worse(kind, block_kind(load8(p + n - 8)));
+        return kind;
     }
-    for (; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    if (n >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return block_kind(first | (std::uint64_t{last} << 32));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
         if (c >= 0x80) return TextKind::NotAscii;
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') plain = false;
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') kind = TextKind::Ascii;
     }
-    return plain ? TextKind::Plain : TextKind::Ascii;
+    return kind;
 }
 
 // The text with every byte that does not begin a well-formed UTF-8 sequence
