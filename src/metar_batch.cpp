@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -17,6 +18,28 @@
 #include "station_name.hpp"
 #include "stspack2.hpp"
 
+namespace {
+
+// Every ASCII white-space character in [c, end) becomes a space.  Eight bytes
+// at a time: a block without a byte below 0x0E (tab to carriage return are
+// 0x09 to 0x0D) is passed over whole; the test for a byte below n is the
+// usual exact one.
+void replace_separators(char* c, char* const end) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    for (; end - c >= 8; c += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, c, 8);
+        if (((v - ones * 0x0E) & ~v & highs) == 0) continue;
+        for (int k = 0; k < 8; ++k)
+            if (ascii_isspace(static_cast<unsigned char>(c[k]))) c[k] = ' ';
+    }
+    for (; c != end; ++c)
+        if (ascii_isspace(static_cast<unsigned char>(*c))) *c = ' ';
+}
+
+}  // namespace
+
 void metar_text_report(std::string& out, const char* text) {
     if (use_fahrenheit == 0) {
         out.append("\n#*****************************************************\n"
@@ -27,9 +50,7 @@ void metar_text_report(std::string& out, const char* text) {
         // start a line of its own in the report.
         const std::size_t at = out.size();
         out.append(text);
-        char* const end = out.data() + out.size();
-        for (char* c = out.data() + at; c != end; ++c)
-            if (ascii_isspace(static_cast<unsigned char>(*c))) *c = ' ';
+        replace_separators(out.data() + at, out.data() + out.size());
     }
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);

@@ -119,4 +119,26 @@ TEST_F(ReportFile, UnreadableFile) {
               "ephemix: " + scratch + "/missing.txt: No such file or directory\n");
 }
 
+// The input banner shows every white-space character of the text as a
+// space, wherever it stands (the text is scanned in blocks of eight bytes),
+// and leaves every other byte as it is.
+TEST(ReportBanner, WhiteSpaceShowsAsASpaceAnywhere) {
+    const std::string report = "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140\x01T02830094";
+    const std::string banner_end = "#  INPUT METAR REPORT:\n#  ";
+    for (const char c : std::string("\t\n\v\f\r")) {
+        for (std::size_t at = 0; at < report.size(); ++at) {
+            std::string text = report;
+            text[at] = c;
+            std::string out;
+            metar_text_report(out, text.c_str());
+            const std::size_t from = out.find(banner_end);
+            ASSERT_NE(from, std::string::npos);
+            std::string want = report;
+            want[at] = ' ';
+            ASSERT_EQ(out.substr(from + banner_end.size(), want.size()), want)
+                << "character " << static_cast<int>(c) << " at " << at;
+        }
+    }
+}
+
 }  // namespace
