@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "json_writer.hpp"
 
@@ -103,13 +104,19 @@ void visual_range_fields(JsonWriter& w, const Group& g) {
     flag_field(w, "above_max", g.above_max);
 }
 template <typename Group>
-bool visual_range_set(const Group& g) {
+constexpr bool visual_range_set(const Group& g) {
     return is_set(g.vis_range) || is_set(g.vrbl_vis_range) || is_set(g.min_vis_range) ||
            is_set(g.max_vis_range) || is_set(g.below_min) || is_set(g.above_max);
 }
 
 // Every one of the 12 entries that holds anything, in entry order.
 void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
+    // Most reports have none: entries still as made (nothing in them set)
+    // are passed over with one comparison of the whole table.
+    static_assert(!is_set(RvrGroup{}.runway_designator) && !visual_range_set(RvrGroup{}));
+    static const RvrGroup UNSET_RVR[std::extent_v<decltype(DecodedReport::rvr)>] = {};
+    static_assert(sizeof UNSET_RVR == sizeof r.rvr);
+    if (std::memcmp(r.rvr, UNSET_RVR, sizeof UNSET_RVR) == 0) return;
     bool any = false;
     for (const RvrGroup& g : r.rvr) any = any || is_set(g.runway_designator) || visual_range_set(g);
     if (!any) return;
