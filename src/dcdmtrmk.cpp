@@ -65,6 +65,13 @@ struct RecentWxTable {
     // the entries beginning with byte c are by_first[first[c]..first[c+1]).
     std::array<std::uint8_t, RECENT_WX_ENTRIES> by_first{};
     std::array<std::uint8_t, 257> first{};
+    // Bit b of second[c] (a set of 256 bits): an entry begins with the bytes
+    // c and b.  Every entry has at least two characters.
+    std::array<std::array<std::uint64_t, 4>, 256> second{};
+
+    constexpr bool has_start(unsigned char c, unsigned char b) const {
+        return ((second[c][b / 64] >> (b % 64)) & 1) != 0;
+    }
 };
 
 // The recent-weather table: its 100 codes are "FC", then the partial-
@@ -89,6 +96,11 @@ constexpr RecentWxTable build_recent_wx_table() {
             entry.text[len] = kind;
             entry.size = static_cast<std::uint8_t>(len + 1);
         }
+    }
+    for (const RecentWxEntry& entry : table.entry) {
+        const auto c = static_cast<unsigned char>(entry.text[0]);
+        const auto b = static_cast<unsigned char>(entry.text[1]);
+        table.second[c][b / 64] |= std::uint64_t{1} << (b % 64);
     }
     // Counting sort of the entry numbers by first byte (stable: table order
     // is kept within a group).
@@ -120,6 +132,9 @@ static_assert(RECENT_WX.entry[199].text[0] == 'V' && RECENT_WX.entry[199].size =
 // against 1.51).
 const RecentWxEntry* find_recent_wx(const char* text) {
     const auto c = static_cast<unsigned char>(text[0]);
+    // Most remark tokens ("SLP...", "T0...") share a first character with
+    // some entries but a second with none.
+    if (!RECENT_WX.has_start(c, static_cast<unsigned char>(text[1]))) return nullptr;
     for (std::size_t k = RECENT_WX.first[c]; k < RECENT_WX.first[c + 1u]; ++k) {
         const RecentWxEntry& entry = RECENT_WX.entry[RECENT_WX.by_first[k]];
         std::size_t n = 1;  // the first character matched by the grouping
