@@ -192,17 +192,23 @@ std::size_t format_fixed(char* out, std::size_t size, double value, int decimals
     // of the exact one, which rounds to the same whole number.  This takes a
     // fifth of the time of the general conversion below, which the printers
     // call for every real they show.
+    //
+    // The product's magnitude is below 10^15 (< 2^50), so its whole part and
+    // fraction are exact in double: rounding them half to even is
+    // nearbyint's rounding (without a call of the maths library), and the
+    // sign is the product's (printf keeps the sign of -0.00).
     static constexpr double SCALE[7] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     bool whole_number = decimals >= 0 && decimals <= 6 && std::fabs(value) < 1e9 && size >= 40;
     const double product = whole_number ? value * SCALE[decimals] : 0.0;
+    const double magnitude = std::fabs(product);
+    auto units = static_cast<unsigned long long>(magnitude);
+    const double fraction = magnitude - static_cast<double>(units);
     if (whole_number && static_cast<double>(static_cast<float>(value)) != value) {
-        whole_number = std::fabs(product) < 0x1p31 &&
-                       std::fabs(product - std::floor(product) - 0.5) > 0x1p-20;
+        whole_number = magnitude < 0x1p31 && std::fabs(fraction - 0.5) > 0x1p-20;
     }
     if (whole_number) {
-        const double scaled = std::nearbyint(product);
-        const bool negative = std::signbit(scaled);
-        const auto units = static_cast<unsigned long long>(std::fabs(scaled));
+        if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
+        const bool negative = std::signbit(product);
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, units);
         const auto n = static_cast<std::size_t>(r.ptr - digits);
