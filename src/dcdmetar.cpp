@@ -308,8 +308,9 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         if (has_slash) {
             if (!statute_fraction(t, value)) return false;
         } else {
+            // Whole miles: what prevailVSBY reads from a text without "/".
             if (!digits_at(t, sm)) return false;
-            value = prevailVSBY(t);
+            value = static_cast<float>(antoi(t, sm));
         }
         record.prevail_vsby_sm = value;
         ++index;
@@ -464,10 +465,11 @@ bool isPartObscur(char** position, DecodedReport& record, int& index) {
 
 bool isCldLayer(const char* text) {
     if (text == nullptr || length(text) < 6) return false;
-    const bool cover = cover_amount(text) != nullptr;
-    const bool synoptic = ascii_isdigit(static_cast<unsigned char>(text[0])) &&
-                          (std::strncmp(text + 1, "CU", 2) == 0 || std::strncmp(text + 1, "SC", 2) == 0);
-    return (cover || synoptic) && digits_at(text + 3, 3);
+    auto synoptic = [&] {
+        return ascii_isdigit(static_cast<unsigned char>(text[0])) &&
+               ((text[1] == 'C' && text[2] == 'U') || (text[1] == 'S' && text[2] == 'C'));
+    };
+    return (cover_amount(text) != nullptr || synoptic()) && digits_at(text + 3, 3);
 }
 
 // Reads the coded height as atoi does.  A height beyond the int range has no
@@ -483,9 +485,10 @@ int CodedHgt2Meters(const char* text) {
 void parseCldData(const char* text, DecodedReport& record, int n) {
     if (text == nullptr || n < 0 || n >= MAX_CLOUD_LAYERS) return;
     CloudGroup& layer = record.cloud[n];
-    set_text(layer.cloud_type, std::string_view(text, std::min<std::size_t>(3, std::strlen(text))));
-    if (length(text) > 6) set_text(layer.other_cld_phenom, text + 6);
-    layer.cloud_hgt_ft = length(text) > 3 ? CodedHgt2Meters(text + 3) : UNSET_INT;
+    const std::size_t len = std::strlen(text);
+    set_text(layer.cloud_type, std::string_view(text, std::min<std::size_t>(3, len)));
+    if (len > 6) set_text(layer.other_cld_phenom, std::string_view(text + 6, len - 6));
+    layer.cloud_hgt_ft = len > 3 ? CodedHgt2Meters(text + 3) : UNSET_INT;
 }
 
 // isSkyCond: "CLR", "SKC", "VVhhh", or a run of up to six cloud layers.
@@ -504,7 +507,8 @@ bool isSkyCond(char** position, DecodedReport& record, int& index) {
         return true;
     }
     if (!isCldLayer(t)) return false;
-    int layers = 0;
+    parseCldData(t, record, 0);
+    int layers = 1;
     while (layers < MAX_CLOUD_LAYERS && isCldLayer(position[layers])) {
         parseCldData(position[layers], record, layers);
         ++layers;
@@ -541,9 +545,10 @@ bool isTempGroup(const char* token, DecodedReport& record, int& index) {
     int temperature = UNSET_INT;
     int dewpoint = UNSET_INT;
     const bool t_digits = nisdigit(token, slash) != 0;
-    const bool t_minus = slash >= 1 && token[0] == 'M' && nisdigit(token + 1, slash - 1) != 0;
     const bool d_digits = dlen > 0 && nisdigit(d, -1) != 0;
-    const bool d_minus = dlen > 0 && d[0] == 'M' && nisdigit(d + 1, -1) != 0;
+    // The parts with an "M" are looked at only when a shape needs them.
+    auto t_minus = [&] { return slash >= 1 && token[0] == 'M' && nisdigit(token + 1, slash - 1) != 0; };
+    auto d_minus = [&] { return dlen > 0 && d[0] == 'M' && nisdigit(d + 1, -1) != 0; };
 
     // The shapes with a missing part are tried only where the position of
     // the "/" and a letter allow them (the same answers, without the pattern
@@ -561,18 +566,18 @@ bool isTempGroup(const char* token, DecodedReport& record, int& index) {
     } else if (t_digits && d_digits) {
         temperature = temperature_part(token, slash, false);
         dewpoint = temperature_part(d, dlen, false);
-    } else if (t_minus && d_minus) {
+    } else if (t_minus() && d_minus()) {
         temperature = temperature_part(token + 1, slash - 1, true);
         dewpoint = temperature_part(d + 1, dlen - 1, true);
-    } else if (t_minus && d_digits) {
+    } else if (t_minus() && d_digits) {
         temperature = temperature_part(token + 1, slash - 1, true);
         dewpoint = temperature_part(d, dlen, false);
-    } else if (t_digits && d_minus) {
+    } else if (t_digits && d_minus()) {
         temperature = temperature_part(token, slash, false);
         dewpoint = temperature_part(d + 1, dlen - 1, true);
     } else if (t_digits && len <= 3) {
         temperature = temperature_part(token, slash, false);
-    } else if (t_minus && len <= 4) {
+    } else if (t_minus() && len <= 4) {
         temperature = temperature_part(token + 1, slash - 1, true);
     } else {
         return false;
