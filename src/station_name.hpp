@@ -67,17 +67,34 @@ public:
             kept_.clear();
             generation_ = station_directory_generation();
         }
-        std::string key(id);
-        if (const auto found = kept_.find(key); found != kept_.end()) return found->second;
+        std::uint64_t key = 0;
+        const bool keyed = key_of(id, key);
+        if (keyed) {
+            if (const auto found = kept_.find(key); found != kept_.end()) return found->second;
+        }
         const StationRecord* station = lookup_station_name(id);
         scratch_.clear();
         write(scratch_, station);
-        if (station == nullptr || kept_.size() >= MAX_KEPT) return scratch_;
-        return kept_.emplace(std::move(key), scratch_).first->second;
+        if (!keyed || station == nullptr || kept_.size() >= MAX_KEPT) return scratch_;
+        return kept_.emplace(key, scratch_).first->second;
     }
 
 private:
-    std::unordered_map<std::string, std::string> kept_;
+    // The identifier as a number, its bytes from the lowest up: distinct for
+    // identifiers of at most seven bytes (a report's has four); a longer one
+    // has none and is not kept.
+    static bool key_of(const char* id, std::uint64_t& key) {
+        key = 0;
+        for (int i = 0; i < 8; ++i) {
+            const auto c = static_cast<unsigned char>(id[i]);
+            if (c == 0) return true;
+            if (i == 7) return false;
+            key |= std::uint64_t{c} << (8 * i);
+        }
+        return false;
+    }
+
+    std::unordered_map<std::uint64_t, std::string> kept_;
     std::uint64_t generation_ = 0;
     std::string scratch_;
 };
