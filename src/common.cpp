@@ -181,7 +181,7 @@ void append_fixed(std::string& out, double value, int precision) {
 
 }  // namespace
 
-std::size_t format_fixed(char* out, std::size_t size, double value, int decimals) {
+bool fixed_units(double value, int decimals, unsigned long long& units, bool& negative) {
     // A value that single precision holds exactly (the decoded report's
     // reals), times 10^decimals for decimals <= 6, is exact in double (24 +
     // 20 bits of mantissa); rounding that product half to even is then what
@@ -190,31 +190,37 @@ std::size_t format_fixed(char* out, std::size_t size, double value, int decimals
     // position in degrees) takes the same path when its product lies below
     // 2^31 and more than 2^-20 from a half: the product is then within 2^-23
     // of the exact one, which rounds to the same whole number.  This takes a
-    // fifth of the time of the general conversion below, which the printers
-    // call for every real they show.
+    // fifth of the time of the general conversion, which the printers call
+    // for every real they show.
     //
     // The product's magnitude is below 10^15 (< 2^50), so its whole part and
     // fraction are exact in double: rounding them half to even is
     // nearbyint's rounding (without a call of the maths library), and the
     // sign is the product's (printf keeps the sign of -0.00).
     static constexpr double SCALE[7] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    bool whole_number = decimals >= 0 && decimals <= 6 && std::fabs(value) < 1e9 && size >= 40;
-    const double product = whole_number ? value * SCALE[decimals] : 0.0;
+    if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9)) return false;
+    const double product = value * SCALE[decimals];
     const double magnitude = std::fabs(product);
-    auto units = static_cast<unsigned long long>(magnitude);
+    units = static_cast<unsigned long long>(magnitude);
     const double fraction = magnitude - static_cast<double>(units);
-    if (whole_number && static_cast<double>(static_cast<float>(value)) != value) {
-        whole_number = magnitude < 0x1p31 && std::fabs(fraction - 0.5) > 0x1p-20;
-    }
-    if (whole_number) {
-        if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
-        const bool negative = std::signbit(product);
+    if (static_cast<double>(static_cast<float>(value)) != value &&
+        !(magnitude < 0x1p31 && std::fabs(fraction - 0.5) > 0x1p-20))
+        return false;
+    if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
+    negative = std::signbit(product);
+    return true;
+}
+
+std::size_t format_fixed(char* out, std::size_t size, double value, int decimals) {
+    unsigned long long units = 0;
+    bool negative = false;
+    if (size >= 40 && fixed_units(value, decimals, units, negative)) {
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, units);
         const auto n = static_cast<std::size_t>(r.ptr - digits);
         const auto d = static_cast<std::size_t>(decimals);
         char* p = out;
-        if (negative) *p++ = '-';  // printf keeps the sign of -0.00
+        if (negative) *p++ = '-';
         const std::size_t whole = n > d ? n - d : 0;
         if (whole == 0) *p++ = '0';
         std::memcpy(p, digits, whole);

@@ -152,6 +152,13 @@ void appendf(std::string& out, const char* format, ...)
 // it does not fit.
 std::size_t format_fixed(char* out, std::size_t size, double value, int decimals);
 
+// When "%.*f" of value is the whole number `units` with `decimals` of its
+// digits after the point (and a minus sign when `negative`, -0.00 included),
+// gives them and true: for every value that single precision holds and for
+// most others (see common.cpp); false for the rest, which only the general
+// conversion formats exactly.
+bool fixed_units(double value, int decimals, unsigned long long& units, bool& negative);
+
 // appendf for the report printers, without going through vsnprintf for the
 // conversions they use: %d, %s, %c and %f with an optional precision (".N"),
 // and "%%".  Output is byte for byte what printf gives; any other conversion

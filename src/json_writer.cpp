@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What a text holds, for the way it is written.
@@ -34,7 +38,22 @@ TextKind block_kind(std::uint64_t v) {
 
 // Eight bytes at a time; the last block overlaps the one before it, and a
 // text of four to seven bytes is read as two blocks of four that overlap.
+// Where SSE2 is there (every x86-64 processor), sixteen bytes at a time
+// first.
 TextKind text_kind(std::string_view text) {
+    TextKind kind = TextKind::Plain;
+#if defined(__SSE2__)
+    while (text.size() >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+        if (_mm_movemask_epi8(v) != 0) return TextKind::NotAscii;
+        // Every byte is below 0x80 here, so the signed comparison is right.
+        const __m128i escape = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+        if (_mm_movemask_epi8(escape) != 0) kind = TextKind::Ascii;
+        text.remove_prefix(16);
+    }
+#endif
     const char* const p = text.data();
     const std::size_t n = text.size();
     auto load8 = [](const char* at) {
@@ -43,7 +62,6 @@ TextKind text_kind(std::string_view text) {
         return v;
     };
     auto worse = [](TextKind a, TextKind b) { return a > b ? a : b; };
-    TextKind kind = TextKind::Plain;
     if (n >= 8) {
         for (std::size_t i = 0; i + 8 <= n; i += 8) {
             kind = worse(kind, block_kind(load8(p + i)));
@@ -57,7 +75,7 @@ TextKind text_kind(std::string_view text) {
         std::uint32_t last;
         std::memcpy(&first, p, 4);
         std::memcpy(&last, p + n - 4, 4);
-        return block_kind(first | (std::uint64_t{last} << 32));
+        return worse(kind, block_kind(first | (std::uint64_t{last} << 32)));
     }
     for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
@@ -127,8 +145,38 @@ void write_json_string(JsonWriter& w, std::string_view text) {
 namespace {
 
 // The number as write_json_fixed writes it, in text; 0 when format_fixed
-// cannot write it (it is then written as a double).
+// cannot write it (it is then written as a double).  A whole number of
+// units (fixed_units) is written here from its digits, which is what
+// format_fixed writes without the trailing zeros.
 std::size_t fixed_text(char (&text)[400], double value, int decimals) {
+    unsigned long long units = 0;
+    bool negative = false;
+    if (fixed_units(value, decimals, units, negative)) {
+        // Digits from the last: the decimals (those that are trailing zeros
+        // left out), the point when a decimal is left, then the whole part.
+        char digits[32];
+        char* const end = digits + sizeof digits;
+        char* p = end;
+        bool any_decimal = false;
+        for (int k = 0; k < decimals; ++k) {
+            const auto digit = static_cast<char>('0' + units % 10);
+            units /= 10;
+            if (any_decimal || digit != '0') {
+                *--p = digit;
+                any_decimal = true;
+            }
+        }
+        if (any_decimal) *--p = '.';
+        do {
+            *--p = static_cast<char>('0' + units % 10);
+            units /= 10;
+        } while (units != 0);
+        // -0 is written 0.
+        if (negative && !(end - p == 1 && *p == '0')) *--p = '-';
+        const auto n = static_cast<std::size_t>(end - p);
+        std::memcpy(text, p, n);
+        return n;
+    }
     std::size_t n = format_fixed(text, sizeof text, value, decimals);
     if (n == 0) return 0;
     // The same number without trailing zeros after the point, and 0 for -0.
