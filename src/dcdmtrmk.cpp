@@ -1473,8 +1473,8 @@ static_assert(std::size(REMARK_CHAIN) == 48);
 
 // Bit k of ROWS_BY_FIRST[c]: row k can take a token that begins with c.  A
 // remark token is offered only to those rows (in chain order) instead of to
-// all 48: 1,900 of a corpus report's 3,100 remark-decoding instructions were
-// rows turning down a token by its first character.
+// all 48, most of which turned it down by its first character: the remarks
+// of a corpus report took 3,100 instructions, and take 1,480 so (callgrind).
 constexpr std::uint64_t EVERY_ROW = (std::uint64_t{1} << std::size(REMARK_CHAIN)) - 1;
 constexpr auto ROWS_BY_FIRST = [] {
     std::array<std::uint64_t, UCHAR_MAX + 1> rows{};
