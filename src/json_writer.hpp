@@ -58,13 +58,22 @@ class JsonWriter : public rapidjson::Writer<JsonBuffer> {
         }
     }
 
+    // Room for n more bytes.  For a long text (a report line of up to 1 MiB)
+    // the buffer keeps half as much again, so that the few bytes after it do
+    // not make it grow and move the text once more.
+    char* push(std::size_t n) {
+        constexpr std::size_t LONG_TEXT = 4096;
+        if (n > LONG_TEXT) os_->Reserve(n + n / 2);
+        return os_->Push(n);
+    }
+
 public:
     using Writer::Writer;
 
     void PlainKey(JsonKey key) {
         Prefix(rapidjson::kStringType);
         const std::size_t n = key.size();
-        char* p = os_->Push(n + 2);
+        char* p = push(n + 2);
         p[0] = '"';
         copy_short(p + 1, key.data(), n);
         p[n + 1] = '"';
@@ -74,7 +83,7 @@ public:
     // escaping (write_json_string decides).
     void PlainString(std::string_view text) {
         Prefix(rapidjson::kStringType);
-        char* p = os_->Push(text.size() + 2);
+        char* p = push(text.size() + 2);
         p[0] = '"';
         if (!text.empty()) std::memcpy(p + 1, text.data(), text.size());
         p[text.size() + 1] = '"';
@@ -84,7 +93,7 @@ public:
     // json: a whole JSON value of the given type, written by this program.
     void RawJson(std::string_view json, rapidjson::Type type) {
         Prefix(type);
-        if (!json.empty()) std::memcpy(os_->Push(json.size()), json.data(), json.size());
+        if (!json.empty()) std::memcpy(push(json.size()), json.data(), json.size());
         EndValue(true);
     }
 
@@ -132,7 +141,7 @@ private:
         RAPIDJSON_ASSERT(!level->inArray && level->valueCount % 2 == 0);
         const std::size_t n = key.size();
         const std::size_t reserved = n + 4 + room;
-        char* const start = os_->Push(reserved);
+        char* const start = push(reserved);
         char* p = start;
         if (level->valueCount > 0) *p++ = ',';
         *p++ = '"';
