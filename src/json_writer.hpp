@@ -36,10 +36,13 @@ private:
     std::size_t size_;
 };
 
-// RapidJSON's writer, with the program's keys and JSON texts it has already
-// written copied whole: its Key and RawValue go through a text a character at
-// a time, which was a third of the time of a METAR report's JSON.  Both keep
-// the writer's own commas, colons and nesting (Prefix).
+// RapidJSON's writer, with whole copies where its Key, String and RawValue go
+// through a text a character at a time (Key alone was a third of the time of
+// a METAR report's JSON): the program's keys, strings with nothing to escape,
+// JSON texts the program has already written, and members written with their
+// key in one step.  All keep the writer's own commas, colons, nesting and
+// count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
+// uses them).
 class JsonWriter : public rapidjson::Writer<JsonBuffer> {
     // Copies n bytes, a key's length, with moves of fixed size that overlap
     // (inline, where a call of memcpy costs more than the copy).
