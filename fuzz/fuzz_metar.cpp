@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -74,23 +73,8 @@ void check_json_line(const std::string& out) {
 }
 
 void check_remark_shortcut(const std::string& text) {
-    static const DecodedReport base = [] {
-        DecodedReport r;
-        std::memset(static_cast<void*>(&r), 0, sizeof r);  // padding included: the records are compared whole
-        InitDcdMETAR(r);
-        set_text(r.part_obscur_amt[0], "FEW///");
-        set_text(r.part_obscur_amt[1], "SCT000");
-        return r;
-    }();
     char** tokens = SaveTokenString(text.c_str(), METAR_SEPARATORS);
-    if (tokens == nullptr) return;
-    DecodedReport shortcut;
-    DecodedReport every;
-    std::memcpy(&shortcut, &base, sizeof base);
-    std::memcpy(&every, &base, sizeof base);
-    DcdMTRmk(tokens, shortcut);
-    DcdMTRmkEveryRow(tokens, every);
-    require(std::memcmp(&shortcut, &every, sizeof shortcut) == 0);
+    if (tokens != nullptr) require(remark_shortcut_agrees(tokens));
 }
 
 }  // namespace

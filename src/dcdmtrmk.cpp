@@ -1525,3 +1525,22 @@ void decode_remarks(char** tokens, DecodedReport& record, bool every_row) {
 void DcdMTRmk(char** tokens, DecodedReport& record) { decode_remarks(tokens, record, false); }
 
 void DcdMTRmkEveryRow(char** tokens, DecodedReport& record) { decode_remarks(tokens, record, true); }
+
+bool remark_shortcut_agrees(char** tokens) {
+    static const DecodedReport start = [] {
+        DecodedReport r;
+        // Padding included: the records are compared whole.
+        std::memset(static_cast<void*>(&r), 0, sizeof r);
+        InitDcdMETAR(r);
+        set_text(r.part_obscur_amt[0], "FEW///");
+        set_text(r.part_obscur_amt[1], "SCT000");
+        return r;
+    }();
+    DecodedReport shortcut;
+    DecodedReport every;
+    std::memcpy(&shortcut, &start, sizeof start);
+    std::memcpy(&every, &start, sizeof start);
+    DcdMTRmk(tokens, shortcut);
+    DcdMTRmkEveryRow(tokens, every);
+    return std::memcmp(&shortcut, &every, sizeof shortcut) == 0;
+}

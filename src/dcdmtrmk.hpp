@@ -14,9 +14,14 @@ void DcdMTRmk(char** tokens, DecodedReport& record);
 
 // The same, offering every position to every row of the chain.  DcdMTRmk
 // offers a token only to the rows whose recogniser can take a token that
-// begins with its first character; the tests check that both give the same
-// record.
+// begins with its first character.
 void DcdMTRmkEveryRow(char** tokens, DecodedReport& record);
+
+// True when DcdMTRmk and DcdMTRmkEveryRow make byte-identical records of
+// tokens (the tests and fuzz_metar check it).  Both start from a reset record
+// whose two partial-obscuration amounts are set, so that the remark form of
+// that group is reached too.
+bool remark_shortcut_agrees(char** tokens);
 
 // ---- The remark recogniser contract -------------------------------------------
 //

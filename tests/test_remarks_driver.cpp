@@ -274,23 +274,8 @@ TEST(RemarksRobustness, EveryCutOfEveryBuiltinReport) {
 // DcdMTRmk offers a token only to the rows that can take its first
 // character; offering every row must give the same record, byte for byte.
 bool same_as_every_row(const std::string& report) {
-    static const DecodedReport base = [] {
-        DecodedReport r;
-        std::memset(static_cast<void*>(&r), 0, sizeof r);  // padding included: the records are compared whole
-        InitDcdMETAR(r);
-        set_text(r.part_obscur_amt[0], "FEW///");
-        set_text(r.part_obscur_amt[1], "SCT000");
-        return r;
-    }();
-    TokenList shortcut_tokens(report);
-    TokenList every_tokens(report);
-    DecodedReport shortcut;
-    DecodedReport every;
-    std::memcpy(&shortcut, &base, sizeof base);
-    std::memcpy(&every, &base, sizeof base);
-    DcdMTRmk(shortcut_tokens.list(), shortcut);
-    DcdMTRmkEveryRow(every_tokens.list(), every);
-    return std::memcmp(&shortcut, &every, sizeof shortcut) == 0;
+    TokenList tokens(report);
+    return remark_shortcut_agrees(tokens.list());
 }
 
 TEST(RemarksRobustness, RandomTokenSoup) {
