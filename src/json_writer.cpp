@@ -1,6 +1,7 @@
 #include "json_writer.hpp"
 
 #include "common.hpp"
+#include "stspack2.hpp"
 
 #include <rapidjson/encodings.h>
 
@@ -23,23 +24,15 @@ enum class TextKind {
 };
 
 // What eight bytes hold: a byte of 0x80 or above makes them NotAscii; one
-// below 0x20, 0x7F, '"' or '\\' makes them Ascii.  (The tests for a zero
-// byte and for a byte below n are the usual exact ones: a borrow never
-// reaches a byte that has the property from one that has not.)
+// below 0x20, 0x7F, '"' or '\\' makes them Ascii.
 TextKind block_kind(std::uint64_t v) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    auto has_zero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
-    if ((v & highs) != 0) return TextKind::NotAscii;
-    const bool escape = ((v - ones * 0x20) & ~v & highs) != 0 || has_zero(v ^ (ones * 0x7F)) ||
-                        has_zero(v ^ (ones * '"')) || has_zero(v ^ (ones * '\\'));
+    if (has_high_byte(v)) return TextKind::NotAscii;
+    const bool escape = has_byte_below(v, 0x20) || has_byte(v, 0x7F) || has_byte(v, '"') || has_byte(v, '\\');
     return escape ? TextKind::Ascii : TextKind::Plain;
 }
 
-// Eight bytes at a time; the last block overlaps the one before it, and a
-// text of four to seven bytes is read as two blocks of four that overlap.
-// Where SSE2 is there (every x86-64 processor), sixteen bytes at a time
-// first.
+// Sixteen bytes at a time where SSE2 is there (every x86-64 processor), then
+// eight at a time, then one.
 TextKind text_kind(std::string_view text) {
     TextKind kind = TextKind::Plain;
 #if defined(__SSE2__)
@@ -54,31 +47,13 @@ TextKind text_kind(std::string_view text) {
         text.remove_prefix(16);
     }
 #endif
-    const char* const p = text.data();
-    const std::size_t n = text.size();
-    auto load8 = [](const char* at) {
-        std::uint64_t v;
-        std::memcpy(&v, at, 8);
-        return v;
-    };
-    auto worse = [](TextKind a, TextKind b) { return a > b ? a : b; };
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 <= n; i += 8) {
-            kind = worse(kind, block_kind(load8(p + i)));
-            if (kind == TextKind::NotAscii) return kind;
-        }
-        if (n % 8 != 0) kind = worse(kind, block_kind(load8(p + n - 8)));
-        return kind;
+    for (; text.size() >= 8; text.remove_prefix(8)) {
+        const TextKind block = block_kind(load8(text.data()));
+        if (block == TextKind::NotAscii) return block;
+        if (block == TextKind::Ascii) kind = block;
     }
-    if (n >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, p, 4);
-        std::memcpy(&last, p + n - 4, 4);
-        return worse(kind, block_kind(first | (std::uint64_t{last} << 32)));
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x80) return TextKind::NotAscii;
         if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') kind = TextKind::Ascii;
     }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,15 +21,10 @@ namespace {
 
 // Every ASCII white-space character in [c, end) becomes a space.  Eight bytes
 // at a time: a block without a byte below 0x0E (tab to carriage return are
-// 0x09 to 0x0D) is passed over whole; the test for a byte below n is the
-// usual exact one.
+// 0x09 to 0x0D) is passed over whole.
 void replace_separators(char* c, char* const end) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
     for (; end - c >= 8; c += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, c, 8);
-        if (((v - ones * 0x0E) & ~v & highs) == 0) continue;
+        if (!has_byte_below(load8(c), 0x0E)) continue;
         for (int k = 0; k < 8; ++k)
             if (ascii_isspace(static_cast<unsigned char>(c[k]))) c[k] = ' ';
     }

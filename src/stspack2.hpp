@@ -6,6 +6,8 @@
 // they are safe for any char value.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 constexpr bool ascii_isdigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -15,6 +17,26 @@ constexpr bool ascii_isalpha(unsigned char c) {
 constexpr bool ascii_isalnum(unsigned char c) { return ascii_isdigit(c) || ascii_isalpha(c); }
 // Space, horizontal tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool ascii_isspace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Eight bytes at a time, for scans of long texts.  The usual exact tests:
+// a borrow never reaches a byte that has the property from one that has not.
+inline std::uint64_t load8(const char* at) {
+    std::uint64_t v;
+    std::memcpy(&v, at, 8);
+    return v;
+}
+// One of the eight bytes of v is below n (n <= 0x80).
+constexpr bool has_byte_below(std::uint64_t v, unsigned n) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    return ((v - ones * n) & ~v & (ones * 0x80)) != 0;
+}
+// One of the eight bytes of v is c.
+constexpr bool has_byte(std::uint64_t v, unsigned char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    return has_byte_below(v ^ (ones * c), 1);
+}
+// One of the eight bytes of v is 0x80 or above.
+constexpr bool has_high_byte(std::uint64_t v) { return (v & 0x8080808080808080ULL) != 0; }
 
 // Each returns 1 when each of the first n characters of text (every
 // character, when text is shorter than n) belongs to the class, 0 at the first
