@@ -47,6 +47,39 @@ TEST(Tokenizer, ReportSeparatorsAreAsciiWhiteSpace) {
     EXPECT_EQ(SaveTokenString("\t\n\r\v\f ", METAR_SEPARATORS), nullptr);
 }
 
+// Texts of every length up to 50 with a separator (or a byte next to one in
+// value) at one position and a second run of separators further on: the
+// tokens are those of a plain split, wherever the separators fall against
+// the blocks the tokenizer reads.
+TEST(Tokenizer, ReportSeparatorsAnywhereInLongTexts) {
+    const auto reference = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::string token;
+        for (const char c : text) {
+            if (std::strchr(METAR_SEPARATORS, c) == nullptr) {
+                token += c;
+            } else if (!token.empty()) {
+                out.push_back(token);
+                token.clear();
+            }
+        }
+        if (!token.empty()) out.push_back(token);
+        return out;
+    };
+    for (const char c : std::string(" \t\n\v\f\r\x08\x0e\x1f!\xa0")) {
+        for (std::size_t size = 1; size <= 50; ++size) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string text(size, 'A');
+                for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('A' + i % 26);
+                text[at] = c;
+                if (at + 3 < size) text.replace(at + 2, 2, " \r");
+                SCOPED_TRACE(testing::Message() << static_cast<int>(c) << " " << size << " " << at);
+                EXPECT_EQ(split(text.c_str(), METAR_SEPARATORS), reference(text));
+            }
+        }
+    }
+}
+
 TEST(Tokenizer, ListGrowsWithTheText) {
     // Far more than 499 tokens and 199 characters: every token is kept.
     std::string text;
