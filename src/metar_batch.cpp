@@ -71,11 +71,18 @@ std::string_view station_object(const DecodedReport& record) {
 
 }  // namespace
 
-void metar_json_report(std::string& out, const char* text) {
+void metar_json_report(JsonBuffer& out, const char* text) {
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
     metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
-    out.push_back('\n');
+    out.Put('\n');
+}
+
+void metar_json_report(std::string& out, const char* text) {
+    static JsonBuffer buffer;
+    buffer.Clear();
+    metar_json_report(buffer, text);
+    take_json(out, buffer);
 }
 
 namespace {
@@ -90,20 +97,31 @@ constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
 // feeds, /dev/zero).
 constexpr std::size_t MAX_LINE = 1024 * 1024;
 
-// Writes all of out to fd; false when that fails (a closed pipe, a full
-// disk).
-bool write_out(int fd, std::string& out) {
+// Writes all of the n bytes at data to fd; false when that fails (a closed
+// pipe, a full disk).
+bool write_all(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = write(fd, out.data() + done, out.size() - done);
+    while (done < size) {
+        const ssize_t n = write(fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    out.clear();
     return true;
+}
+
+// The output gathered so far, written to fd and emptied.
+bool write_out(int fd, std::string& out) {
+    const bool ok = write_all(fd, out.data(), out.size());
+    out.clear();
+    return ok;
+}
+bool write_out(int fd, JsonBuffer& out) {
+    const bool ok = write_all(fd, out.GetString(), out.GetSize());
+    out.Clear();
+    return ok;
 }
 
 // A reader of the output sees each report as soon as it is decoded when the
@@ -127,8 +145,13 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
     // The station directory is searched for once; when it is missing, that
     // is said once, not for every report.
     tell_missing_directory_once();
-    std::string out;
-    out.reserve(OUTPUT_CHUNK + 4096);
+    std::string out;      // text reports
+    JsonBuffer json_out;  // JSON Lines
+    if (json) {
+        json_out.Reserve(OUTPUT_CHUNK + 4096);
+    } else {
+        out.reserve(OUTPUT_CHUNK + 4096);
+    }
     std::string text;  // the line being decoded, ended by a NUL
     LineReader reader(fd, MAX_LINE);
     bool ok = true;
@@ -143,12 +166,13 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
         if (line.empty()) continue;
         text.assign(line);
         if (json) {
-            metar_json_report(out, text.c_str());
+            metar_json_report(json_out, text.c_str());
+            if (live || json_out.GetSize() >= OUTPUT_CHUNK) ok = write_out(out_fd, json_out);
         } else {
             metar_text_report(out, text.c_str());
             out.push_back('\n');  // the newline that ends every run
+            if (live || out.size() >= OUTPUT_CHUNK) ok = write_out(out_fd, out);
         }
-        if (live || out.size() >= OUTPUT_CHUNK) ok = write_out(out_fd, out);
     }
     if (ok && reader.error() != 0) {
         warn(path, std::strerror(reader.error()));
@@ -156,5 +180,6 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
     }
     if (!from_stdin) close(fd);
     if (!out.empty() && !write_out(out_fd, out)) ok = false;
+    if (json_out.GetSize() != 0 && !write_out(out_fd, json_out)) ok = false;
     return ok;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "json_writer.hpp"
+
 // The whole output of one report as "--metar" (use_fahrenheit 0) or
 // "--metarwx" (use_fahrenheit 1) prints it, appended to out: the input
 // banner (not in panel mode), then the decoder's error line, or a newline and
@@ -13,6 +15,7 @@ void metar_text_report(std::string& out, const char* text);
 
 // One report as a JSON object and a line end, appended to out.
 void metar_json_report(std::string& out, const char* text);
+void metar_json_report(JsonBuffer& out, const char* text);
 
 // Decodes every line of the file at path ("-": standard input) and writes,
 // for each line in the order read, what "--metar"/"--metarwx" prints for it

@@ -452,12 +452,10 @@ void station_json(std::string& out, const DecodedReport& record, const StationRe
     take_json(out, buffer);
 }
 
-void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
+void metar_json(JsonBuffer& out, std::string_view input, int error, const DecodedReport& record,
                 std::string_view station_object) {
-    static JsonBuffer buffer;
     static JsonWriter w;  // kept: a writer allocates its stack when made
-    buffer.Clear();
-    w.Reset(buffer);
+    w.Reset(out);
     w.StartObject();
     write_json_string(w, "input", input);
     if (error != 0) {
@@ -467,6 +465,13 @@ void metar_json(std::string& out, std::string_view input, int error, const Decod
         remarks(w, record);
     }
     w.EndObject();
+}
+
+void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
+                std::string_view station_object) {
+    static JsonBuffer buffer;
+    buffer.Clear();
+    metar_json(buffer, input, error, record, station_object);
     take_json(out, buffer);
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dcdmetar.hpp"
+#include "json_writer.hpp"
 #include "station_name.hpp"
 
 // Appends the object (without a line end) to out.  `input` is the report's
@@ -26,6 +27,11 @@ void metar_json(std::string& out, std::string_view input, int error, const Decod
 // station.
 void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
                 std::string_view station_object);
+// The same appended to a JSON buffer, as a file of reports gathers its
+// output (the object is written where it goes, not copied there).
+void metar_json(JsonBuffer& out, std::string_view input, int error, const DecodedReport& record,
+                std::string_view station_object);
+
 // The station object of a report, {"id": ...} with what the directory says
 // of the station (nothing when station is null), appended to out; nothing
 // when the report names no station.
