@@ -149,7 +149,7 @@ std::size_t fixed_text(char (&text)[400], double value, int decimals) {
         // -0 is written 0.
         if (negative && !(end - p == 1 && *p == '0')) *--p = '-';
         const auto n = static_cast<std::size_t>(end - p);
-        std::memcpy(text, p, n);
+        copy_short(text, p, n);
         return n;
     }
     std::size_t n = format_fixed(text, sizeof text, value, decimals);

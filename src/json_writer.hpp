@@ -43,24 +43,27 @@ private:
 // key in one step.  All keep the writer's own commas, colons, nesting and
 // count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
 // uses them).
-class JsonWriter : public rapidjson::Writer<JsonBuffer> {
-    // Copies n bytes, a key's length, with moves of fixed size that overlap
-    // (inline, where a call of memcpy costs more than the copy).
-    static void copy_short(char* to, const char* from, std::size_t n) {
-        if (n >= 16) {
-            for (std::size_t i = 0; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
-            std::memcpy(to + n - 16, from + n - 16, 16);
-        } else if (n >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + n - 8, from + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-        }
+// Copies n bytes (a key, a number, a short text) with moves of fixed size
+// that overlap: inline, where a call of memcpy costs more than the copy.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        // One to three bytes: the first, the middle and the last.
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
     }
+}
 
+class JsonWriter : public rapidjson::Writer<JsonBuffer> {
     // Room for n more bytes.  For a long text (a report line of up to 1 MiB)
     // the buffer keeps half as much again, so that the few bytes after it do
     // not make it grow and move the text once more.
@@ -115,7 +118,7 @@ public:
     // json: a JSON value written by this program (a number).
     void MemberRaw(JsonKey key, std::string_view json) {
         const Member m = begin_member(key, json.size());
-        if (!json.empty()) std::memcpy(m.value, json.data(), json.size());
+        copy_short(m.value, json.data(), json.size());
         end_member(m, m.value + json.size());
     }
     // text: as for PlainString.
@@ -123,7 +126,7 @@ public:
         const Member m = begin_member(key, text.size() + 2);
         char* p = m.value;
         *p++ = '"';
-        if (!text.empty()) std::memcpy(p, text.data(), text.size());
+        copy_short(p, text.data(), text.size());
         p += text.size();
         *p++ = '"';
         end_member(m, p);

@@ -94,6 +94,17 @@ TEST(JsonWriter, EveryByteAnywhereInATextIsWrittenAsRapidJsonWritesIt) {
     }
 }
 
+// Every length from 0 to 40: exactly the n bytes are copied, the bytes
+// after them are left as they were.
+TEST(JsonWriter, ShortCopiesTakeExactlyTheirBytes) {
+    const std::string from = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH";
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string to(48, '.');
+        copy_short(to.data(), from.data(), n);
+        EXPECT_EQ(to, from.substr(0, n) + std::string(48 - n, '.')) << n;
+    }
+}
+
 // A member written in one step has the bytes of its key and then its value
 // written by RapidJSON, first in its object or not, and the writer goes on
 // counting the object's values (the commas after it are right).
