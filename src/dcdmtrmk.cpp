@@ -226,9 +226,13 @@ std::size_t obscuring_code_at(std::string_view text) {
     if (text.empty()) return 0;
     for (std::uint64_t codes = BY_FIRST[static_cast<unsigned char>(text[0])]; codes != 0; codes &= codes - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(codes));
-        if (text.substr(0, LENGTHS[i]) == std::string_view(OBSCURING_WX_CODES[i], LENGTHS[i])) {
-            return LENGTHS[i];
-        }
+        // The first characters are equal; the rest (at most five) are
+        // compared here, where a call of memcmp cost more.
+        const std::size_t n = LENGTHS[i];
+        if (n > text.size()) continue;
+        std::size_t k = 1;
+        while (k < n && text[k] == OBSCURING_WX_CODES[i][k]) ++k;
+        if (k == n) return n;
     }
     return 0;
 }
@@ -358,10 +362,27 @@ bool isTornadicActiv(char** at, DecodedReport& r, int& pos) {
 // A01 A01A A02 A02A AOA A0A AO1 AO1A AO2 AO2A (digit zero in the first four
 // and in A0A, letter O in the rest).
 bool isA0indicator(char** at, DecodedReport& r, int& pos) {
-    static constexpr const char* TYPES[] = {"A01", "A01A", "A02", "A02A", "AOA",
-                                            "A0A", "AO1",  "AO1A", "AO2", "AO2A"};
-    for (const char* type : TYPES) {
-        if (equals(at[0], type)) {
+    static constexpr std::string_view TYPES[] = {"A01", "A01A", "A02", "A02A", "AOA",
+                                                 "A0A", "AO1",  "AO1A", "AO2", "AO2A"};
+    if (at[0] == nullptr) return false;
+    // Every type has three or four characters: the token is compared as one
+    // number of its bytes and its length.
+    const std::string_view token(at[0], strnlen(at[0], 5));
+    if (token.size() != 3 && token.size() != 4) return false;
+    constexpr auto packed = [](std::string_view text) {
+        std::uint64_t v = text.size();
+        for (const char c : text) v = (v << 8) | static_cast<unsigned char>(c);
+        return v;
+    };
+    static constexpr auto PACKED = [&] {
+        std::array<std::uint64_t, std::size(TYPES)> p{};
+        for (std::size_t i = 0; i < p.size(); ++i) p[i] = packed(TYPES[i]);
+        return p;
+    }();
+    const std::uint64_t key = packed(token);
+    for (std::size_t i = 0; i < PACKED.size(); ++i) {
+        if (key == PACKED[i]) {
+            const std::string_view type = TYPES[i];
             set_text(r.auto_indicator, type);
             ++pos;
             return true;
