@@ -39,8 +39,3 @@ int antoi(const char* text, int n) {
 }
 
 int antoi(const char* text) { return text == nullptr ? 0 : convert<false>(text, nullptr); }
-
-int antoi(std::string_view part) {
-    const auto n = std::min<std::size_t>(part.size(), INT_MAX);
-    return antoi(part.data(), static_cast<int>(n));
-}

@@ -1,6 +1,8 @@
 // antoi: counted decimal conversion of the METAR decoders.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -12,9 +14,28 @@
 // them undefined); no working memory is needed, so the function cannot fail.
 int antoi(const char* text, int n);
 
+// The same conversion where the n characters are one to four digits (the
+// decoders' usual case), inline; anything else goes to antoi.
+inline int antoi_short(const char* text, int n) {
+    if (text != nullptr && n >= 1 && n <= 4) {
+        int value = 0;
+        int i = 0;
+        for (; i < n; ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (digit > 9) break;
+            value = value * 10 + static_cast<int>(digit);
+        }
+        if (i == n) return value;
+    }
+    return antoi(text, n);
+}
+
 // The same conversion of the whole text (the decoders' atoi).
 int antoi(const char* text);
 
 // The same conversion of a text part, never read past its end (the part need
 // not be terminated); an empty part gives 0.
-int antoi(std::string_view part);
+inline int antoi(std::string_view part) {
+    const auto n = std::min<std::size_t>(part.size(), INT_MAX);
+    return antoi_short(part.data(), static_cast<int>(n));
+}

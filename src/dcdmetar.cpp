@@ -150,14 +150,23 @@ void freeTokens(char** list) {
 
 namespace {
 
-// Index of the first occurrence of needle in token, or -1.
+// Index of the first occurrence of needle (non-empty) in token, or -1.
+// Tokens and needles are a few characters long: a loop here costs less
+// than a call of strstr or strchr.  A comparison that reaches the token's
+// NUL fails there, so nothing past the token is read.
 int find(const char* token, const char* needle) {
-    const char* p = std::strstr(token, needle);
-    return p == nullptr ? -1 : static_cast<int>(p - token);
+    for (int i = 0; token[i] != '\0'; ++i) {
+        int k = 0;
+        while (needle[k] != '\0' && token[i + k] == needle[k]) ++k;
+        if (needle[k] == '\0') return i;
+    }
+    return -1;
 }
 int find(const char* token, char c) {
-    const char* p = std::strchr(token, c);
-    return p == nullptr ? -1 : static_cast<int>(p - token);
+    for (int i = 0; token[i] != '\0'; ++i) {
+        if (token[i] == c) return i;
+    }
+    return -1;
 }
 
 int length(const char* token) { return static_cast<int>(std::strlen(token)); }
@@ -251,8 +260,8 @@ bool isWindData(const char* token, DecodedReport& record, int& index) {
     for (const VrbWindShape& s : VRB_WIND_SHAPES) {
         if (token[0] != 'V' || charcmp(token, s.pattern) == 0) continue;
         record.wind_dir_var = 1;
-        record.wind_speed = antoi(token + s.speed_at, s.speed_len);
-        if (s.gust_len > 0) record.wind_gust = antoi(token + s.gust_at, s.gust_len);
+        record.wind_speed = antoi_short(token + s.speed_at, s.speed_len);
+        if (s.gust_len > 0) record.wind_gust = antoi_short(token + s.gust_at, s.gust_len);
         ++index;
         return true;
     }
@@ -264,15 +273,15 @@ bool isWindData(const char* token, DecodedReport& record, int& index) {
         const int gust_len = kt - g - 1;
         if ((g != 5 && g != 6) || !digits_at(token, g)) return false;
         if ((gust_len != 2 && gust_len != 3) || !digits_at(token + g + 1, gust_len)) return false;
-        record.wind_dir = antoi(token, 3);
-        record.wind_speed = antoi(token + 3, g - 3);
-        record.wind_gust = antoi(token + g + 1, gust_len);
+        record.wind_dir = antoi_short(token, 3);
+        record.wind_speed = antoi_short(token + 3, g - 3);
+        record.wind_gust = antoi_short(token + g + 1, gust_len);
         ++index;
         return true;
     }
     if ((kt != 5 && kt != 6) || !digits_at(token, kt)) return false;
-    record.wind_dir = antoi(token, 3);
-    record.wind_speed = antoi(token + 3, kt - 3);
+    record.wind_dir = antoi_short(token, 3);
+    record.wind_speed = antoi_short(token + 3, kt - 3);
     ++index;
     return true;
 }
@@ -285,7 +294,7 @@ bool isMinMaxWinDir(const char* token, DecodedReport& record, int& index) {
     if (v < 0) return false;
     if (!nisdigit(token, v) || !nisdigit(token + v + 1, 3)) return false;
     // The part before the "V" is read to at most 49 characters.
-    record.min_wind_dir = antoi(token, v < 49 ? v : 49);
+    record.min_wind_dir = antoi_short(token, v < 49 ? v : 49);
     record.max_wind_dir = antoi(token + v + 1);
     ++index;
     return true;
@@ -355,7 +364,7 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         } else {
             // Whole miles: what prevailVSBY reads from a text without "/".
             if (!digits_at(t, sm)) return false;
-            value = static_cast<float>(antoi(t, sm));
+            value = static_cast<float>(antoi_short(t, sm));
         }
         record.prevail_vsby_sm = value;
         ++index;
@@ -570,7 +579,7 @@ namespace {
 // part without any digit ("" or "M" alone) gives no value.
 int temperature_part(const char* text, int n, bool minus) {
     if (n <= 0) return UNSET_INT;
-    const int v = antoi(text, n);
+    const int v = antoi_short(text, n);
     return minus ? -v : v;
 }
 
@@ -605,9 +614,9 @@ bool isTempGroup(const char* token, DecodedReport& record, int& index) {
     } else if (letters_first && charcmp(token, "aa'/''M'dd")) {
         dewpoint = -antoi(d + 1);
     } else if (slash == 2 && letter(3) && charcmp(token, "dd'/'aa")) {
-        temperature = antoi(token, slash);
+        temperature = antoi_short(token, slash);
     } else if (slash == 3 && token[0] == 'M' && letter(4) && charcmp(token, "'M'dd'/'aa")) {
-        temperature = -antoi(token + 1, slash - 1);
+        temperature = -antoi_short(token + 1, slash - 1);
     } else if (t_digits && d_digits) {
         temperature = temperature_part(token, slash, false);
         dewpoint = temperature_part(d, dlen, false);

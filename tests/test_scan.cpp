@@ -112,6 +112,21 @@ TEST(Antoi, ReadsNoFurtherThanN) {
     EXPECT_EQ(antoi(std::string_view()), 0);
 }
 
+// The inline form gives what antoi gives for every text of up to five
+// characters drawn from digits, signs, a space, a letter and the NUL, and
+// every count from -1 to 6.
+TEST(Antoi, ShortFormAgreesEverywhere) {
+    const std::string alphabet("09+- A\0", 7);
+    for (int code = 0; code < 7 * 7 * 7 * 7 * 7; ++code) {
+        char text[6] = {};
+        for (int i = 0, c = code; i < 5; ++i, c /= 7) text[i] = alphabet[static_cast<std::size_t>(c % 7)];
+        for (int n = -1; n <= 6; ++n) {
+            ASSERT_EQ(antoi_short(text, n), antoi(text, n)) << std::string(text, 5) << " " << n;
+        }
+    }
+    EXPECT_EQ(antoi_short(nullptr, 2), 0);
+}
+
 struct RunCase {
     int (*test)(const char*, int);
     const char* name;
