@@ -74,9 +74,9 @@ bool is_compass_point(const char* token) {
 }
 
 const char* cover_amount(const char* text) {
-    static constexpr const char* AMOUNTS[] = {"FEW", "SCT", "BKN", "OVC"};
-    for (const char* amount : AMOUNTS) {
-        if (begins_with(text, amount)) return amount;
+    static constexpr std::string_view AMOUNTS[] = {"FEW", "SCT", "BKN", "OVC"};
+    for (const std::string_view amount : AMOUNTS) {
+        if (begins_with(text, amount)) return amount.data();
     }
     return nullptr;
 }

@@ -115,12 +115,16 @@ public:
         std::memcpy(m.value, "true", 4);
         end_member(m, m.value + 4);
     }
-    // json: a JSON value written by this program (a number).
+    // json: a JSON value written by this program (a number, an object).
     void MemberRaw(JsonKey key, std::string_view json) {
         const Member m = begin_member(key, json.size());
         copy_short(m.value, json.data(), json.size());
         end_member(m, m.value + json.size());
     }
+    // A member whose value is an object or an array, begun here (its key
+    // and the opening bracket) and ended by EndObject or EndArray.
+    void MemberObject(JsonKey key) { member_open(key, '{', false); }
+    void MemberArray(JsonKey key) { member_open(key, '[', true); }
     // text: as for PlainString.
     void MemberPlainString(JsonKey key, std::string_view text) {
         const Member m = begin_member(key, text.size() + 2);
@@ -157,6 +161,14 @@ private:
         *p++ = ':';
         level->valueCount += 2;
         return {start, p, reserved};
+    }
+    // The key, the bracket, and a level of nesting as StartObject or
+    // StartArray makes it.
+    void member_open(JsonKey key, char bracket, bool in_array) {
+        const Member m = begin_member(key, 1);
+        *m.value = bracket;
+        end_member(m, m.value + 1);
+        new (level_stack_.template Push<Level>()) Level(in_array);
     }
     // Gives back the room the value did not take.
     void end_member(const Member& m, const char* value_end) {

@@ -42,8 +42,7 @@ void char_field(JsonWriter& w, JsonKey name, char c) {
 template <typename Fill>
 void object_field(JsonWriter& w, JsonKey name, bool any_set, Fill fill) {
     if (!any_set) return;
-    key(w, name);
-    w.StartObject();
+    w.MemberObject(name);
     fill();
     w.EndObject();
 }
@@ -120,8 +119,7 @@ void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
     bool any = false;
     for (const RvrGroup& g : r.rvr) any = any || is_set(g.runway_designator) || visual_range_set(g);
     if (!any) return;
-    key(w, "runway_visual_range");
-    w.StartArray();
+    w.MemberArray("runway_visual_range");
     for (const RvrGroup& g : r.rvr) {
         if (!is_set(g.runway_designator) && !visual_range_set(g)) continue;
         w.StartObject();
@@ -136,8 +134,7 @@ void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
 template <std::size_t N, std::size_t M>
 void text_list(JsonWriter& w, JsonKey name, const char (&list)[N][M]) {
     if (!is_set(list[0])) return;
-    key(w, name);
-    w.StartArray();
+    w.MemberArray(name);
     for (const auto& entry : list) {
         if (!is_set(entry)) break;
         write_json_string(w, std::string_view(entry, strnlen(entry, M)));
@@ -149,8 +146,7 @@ void partial_obscuration(JsonWriter& w, const DecodedReport& r) {
     if (!is_set(r.part_obscur_amt[0]) && !is_set(r.part_obscur_phenom[0]) && !is_set(r.part_obscur_amt[1]) &&
         !is_set(r.part_obscur_phenom[1]))
         return;
-    key(w, "partial_obscuration");
-    w.StartArray();
+    w.MemberArray("partial_obscuration");
     for (int i = 0; i < 2; ++i) {
         if (!is_set(r.part_obscur_amt[i]) && !is_set(r.part_obscur_phenom[i])) continue;
         w.StartObject();
@@ -164,8 +160,7 @@ void partial_obscuration(JsonWriter& w, const DecodedReport& r) {
 // Layers up to the first empty one, heights in feet.
 void sky_condition(JsonWriter& w, const DecodedReport& r) {
     if (!is_set(r.cloud[0].cloud_type)) return;
-    key(w, "sky");
-    w.StartArray();
+    w.MemberArray("sky");
     for (const CloudGroup& layer : r.cloud) {
         if (!is_set(layer.cloud_type)) break;
         w.StartObject();
@@ -180,8 +175,7 @@ void sky_condition(JsonWriter& w, const DecodedReport& r) {
 void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object) {
     text_field(w, "report_type", r.report_code_name);
     if (!station_object.empty()) {
-        key(w, "station");
-        w.RawJson(station_object, rapidjson::kObjectType);
+        w.MemberRaw("station", station_object);
     }
     object_field(w, "observed", is_set(r.ob_date) || is_set(r.ob_hour) || is_set(r.ob_minute), [&] {
         int_field(w, "day", r.ob_date);
@@ -280,8 +274,7 @@ void lightning_and_weather_remarks(JsonWriter& w, const DecodedReport& r) {
         text_field(w, "movement", r.ts_movement);
     });
     if (is_set(r.recent_wx[0].phenomenon)) {
-        key(w, "recent_weather");
-        w.StartArray();
+        w.MemberArray("recent_weather");
         for (const RecentWxGroup& wx : r.recent_wx) {
             if (!is_set(wx.phenomenon)) break;
             w.StartObject();
@@ -325,8 +318,7 @@ void sky_remarks(JsonWriter& w, const DecodedReport& r) {
     bool surface = false;
     for (const auto& entry : r.sfc_obscuration) surface = surface || is_set(entry);
     if (surface) {
-        key(w, "surface_obscuration");
-        w.StartArray();
+        w.MemberArray("surface_obscuration");
         for (const auto& entry : r.sfc_obscuration) {
             if (is_set(entry)) write_json_string(w, std::string_view(entry, strnlen(entry, sizeof entry)));
         }
@@ -415,8 +407,7 @@ void remarks(JsonWriter& w, const DecodedReport& r) {
     status_remarks(rw, r);
     rw.EndObject();
     if (buffer.GetSize() <= 2) return;  // "{}"
-    key(w, "remarks");
-    w.RawJson(std::string_view(buffer.GetString(), buffer.GetSize()), rapidjson::kObjectType);
+    w.MemberRaw("remarks", std::string_view(buffer.GetString(), buffer.GetSize()));
 }
 
 }  // namespace

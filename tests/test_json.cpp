@@ -123,9 +123,31 @@ TEST(JsonWriter, MembersAreWrittenAsKeyThenValue) {
     fused.MemberTrue("flag");
     plain.Key("flag");
     plain.Bool(true);
-    fused.PlainKey("inner");
-    plain.Key("inner");
+    fused.MemberArray("empty");
+    plain.Key("empty");
+    plain.StartArray();
+    fused.EndArray();
+    plain.EndArray();
+    fused.MemberArray("list");
+    plain.Key("list");
+    plain.StartArray();
+    for (const int v : {1, 2}) {
+        fused.Int(v);
+        plain.Int(v);
+    }
     fused.StartObject();
+    plain.StartObject();
+    fused.MemberObject("in_list");
+    plain.Key("in_list");
+    plain.StartObject();
+    fused.EndObject();
+    plain.EndObject();
+    fused.EndObject();
+    plain.EndObject();
+    fused.EndArray();
+    plain.EndArray();
+    fused.MemberObject("inner");
+    plain.Key("inner");
     plain.StartObject();
     fused.MemberRaw("n", "29.92");
     plain.Key("n");
