@@ -125,6 +125,23 @@ public:
     // and the opening bracket) and ended by EndObject or EndArray.
     void MemberObject(JsonKey key) { member_open(key, '{', false); }
     void MemberArray(JsonKey key) { member_open(key, '[', true); }
+    // A member object that is left out when nothing is written into it:
+    // OptionalObject begins it and gives what EndOptionalObject needs to
+    // take it back.
+    std::size_t OptionalObject(JsonKey key) {
+        const std::size_t before = os_->GetSize();
+        MemberObject(key);
+        return before;
+    }
+    void EndOptionalObject(std::size_t before) {
+        if (level_stack_.template Top<Level>()->valueCount != 0) {
+            EndObject();
+            return;
+        }
+        level_stack_.template Pop<Level>(1);
+        os_->Pop(os_->GetSize() - before);
+        level_stack_.template Top<Level>()->valueCount -= 2;
+    }
     // text: as for PlainString.
     void MemberPlainString(JsonKey key, std::string_view text) {
         const Member m = begin_member(key, text.size() + 2);

@@ -392,22 +392,16 @@ void status_remarks(JsonWriter& w, const DecodedReport& r) {
 }
 
 // The remarks object holds what the groups after "RMK" set; it is left out
-// when they set nothing.  It is written apart and then taken whole.
+// when they set nothing.
 void remarks(JsonWriter& w, const DecodedReport& r) {
-    static JsonBuffer buffer;
-    static JsonWriter rw;  // kept: a writer allocates its stack when made
-    buffer.Clear();
-    rw.Reset(buffer);
-    rw.StartObject();
-    wind_and_visibility_remarks(rw, r);
-    lightning_and_weather_remarks(rw, r);
-    sky_remarks(rw, r);
-    pressure_and_weather_remarks(rw, r);
-    additive_remarks(rw, r);
-    status_remarks(rw, r);
-    rw.EndObject();
-    if (buffer.GetSize() <= 2) return;  // "{}"
-    w.MemberRaw("remarks", std::string_view(buffer.GetString(), buffer.GetSize()));
+    const std::size_t before = w.OptionalObject("remarks");
+    wind_and_visibility_remarks(w, r);
+    lightning_and_weather_remarks(w, r);
+    sky_remarks(w, r);
+    pressure_and_weather_remarks(w, r);
+    additive_remarks(w, r);
+    status_remarks(w, r);
+    w.EndOptionalObject(before);
 }
 
 }  // namespace

@@ -168,6 +168,29 @@ TEST(JsonWriter, MembersAreWrittenAsKeyThenValue) {
     EXPECT_TRUE(fused.IsComplete());
 }
 
+// An optional object with nothing in it leaves no trace: no key, no comma
+// before the next member, whether it came first or not.
+TEST(JsonWriter, OptionalObjectsLeftOutWhenEmpty) {
+    const std::string json = written([](JsonWriter& w) {
+        w.StartObject();
+        w.EndOptionalObject(w.OptionalObject("first"));
+        w.MemberInt("a", 1);
+        w.EndOptionalObject(w.OptionalObject("empty"));
+        const std::size_t kept = w.OptionalObject("kept");
+        w.MemberTrue("b");
+        w.EndOptionalObject(kept);
+        w.EndOptionalObject(w.OptionalObject("last"));
+        w.EndObject();
+    });
+    EXPECT_EQ(json, R"([{"a":1,"kept":{"b":true}}])");
+    EXPECT_EQ(written([](JsonWriter& w) {
+                  w.StartObject();
+                  w.EndOptionalObject(w.OptionalObject("only"));
+                  w.EndObject();
+              }),
+              "[{}]");
+}
+
 TEST(JsonWriter, RealsAsTheTextRoundsThem) {
     // Ties go to even, as printf rounds the binary value: 0.125 to 0.12.
     EXPECT_EQ(written([](JsonWriter& w) { write_json_fixed(w, 0.125f, 2); }), "[0.12]");
