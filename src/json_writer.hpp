@@ -108,7 +108,7 @@ public:
     // object's values, without a Prefix for each).
     void MemberInt(JsonKey key, int value) {
         const Member m = begin_member(key, 11);
-        end_member(m, rapidjson::internal::i32toa(value, m.value));
+        end_member(m, int_text(value, m.value));
     }
     void MemberTrue(JsonKey key) {
         const Member m = begin_member(key, 4);
@@ -154,6 +154,26 @@ public:
     }
 
 private:
+    // The digits of value as RapidJSON's i32toa writes them; below 100 (a
+    // report's days, hours, minutes, speeds and temperatures) from its table
+    // of digit pairs directly.
+    static char* int_text(int value, char* p) {
+        auto u = static_cast<unsigned>(value);
+        if (value < 0) {
+            *p++ = '-';
+            u = 0u - u;
+        }
+        if (u < 10) {
+            *p = static_cast<char>('0' + u);
+            return p + 1;
+        }
+        if (u < 100) {
+            std::memcpy(p, rapidjson::internal::GetDigitsLut() + 2 * u, 2);
+            return p + 2;
+        }
+        return rapidjson::internal::u32toa(u, p);
+    }
+
     struct Member {
         char* start;   // the first byte reserved
         char* value;   // where the value goes

@@ -115,7 +115,7 @@ TEST(JsonWriter, MembersAreWrittenAsKeyThenValue) {
     rapidjson::Writer<JsonBuffer> plain(plain_buffer);
     fused.StartObject();
     plain.StartObject();
-    for (const int v : {0, 7, -1, 1234567, INT_MAX, INT_MIN}) {
+    for (const int v : {0, 7, -1, -9, 10, 42, -42, 99, -99, 100, 999, 1234567, INT_MAX, INT_MIN}) {
         fused.MemberInt("an_int", v);
         plain.Key("an_int");
         plain.Int(v);
