@@ -127,30 +127,24 @@ std::size_t fixed_text(char (&text)[400], double value, int decimals) {
     unsigned long long units = 0;
     bool negative = false;
     if (fixed_units(value, decimals, units, negative)) {
-        // Digits from the last: the decimals (those that are trailing zeros
-        // left out), the point when a decimal is left, then the whole part.
-        char digits[32];
-        char* const end = digits + sizeof digits;
-        char* p = end;
-        bool any_decimal = false;
-        for (int k = 0; k < decimals; ++k) {
-            const auto digit = static_cast<char>('0' + units % 10);
-            units /= 10;
-            if (any_decimal || digit != '0') {
-                *--p = digit;
-                any_decimal = true;
-            }
+        // The whole part, then the point and the decimals without their
+        // trailing zeros (none when all are zero).  -0 is written 0: the
+        // sign is left out when every digit is 0.
+        static constexpr unsigned long long POW10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+        const unsigned long long whole = units / POW10[decimals];
+        unsigned long long fraction = units % POW10[decimals];
+        char* p = text;
+        if (negative && units != 0) *p++ = '-';
+        p = whole <= UINT32_MAX ? rapidjson::internal::u32toa(static_cast<std::uint32_t>(whole), p)
+                                : rapidjson::internal::u64toa(whole, p);
+        if (fraction != 0) {
+            int shown = decimals;
+            for (; fraction % 10 == 0; fraction /= 10) --shown;
+            *p++ = '.';
+            for (int k = shown - 1; k >= 0; --k, fraction /= 10) p[k] = static_cast<char>('0' + fraction % 10);
+            p += shown;
         }
-        if (any_decimal) *--p = '.';
-        do {
-            *--p = static_cast<char>('0' + units % 10);
-            units /= 10;
-        } while (units != 0);
-        // -0 is written 0.
-        if (negative && !(end - p == 1 && *p == '0')) *--p = '-';
-        const auto n = static_cast<std::size_t>(end - p);
-        copy_short(text, p, n);
-        return n;
+        return static_cast<std::size_t>(p - text);
     }
     std::size_t n = format_fixed(text, sizeof text, value, decimals);
     if (n == 0) return 0;
