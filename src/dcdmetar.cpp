@@ -32,10 +32,10 @@ void InitDcdMETAR(DecodedReport& record) {
 namespace {
 
 // The process-wide token list.  `chars` holds a copy of the report's text in
-// which the separator after each token (or every separator) is a NUL; `list` points at
-// the tokens and ends with a null entry.  Both buffers grow as needed and are
-// kept from one report to the next, so a steady run of decodes allocates
-// nothing.
+// which the separator after each token (or every separator) is a NUL; `list`
+// points at the tokens and ends with a null entry.  Both buffers grow as
+// needed and are kept from one report to the next, so a steady run of
+// decodes allocates nothing.
 struct TokenStore {
     char* chars = nullptr;
     std::size_t chars_cap = 0;

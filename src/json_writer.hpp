@@ -36,13 +36,6 @@ private:
     std::size_t size_;
 };
 
-// RapidJSON's writer, with whole copies where its Key, String and RawValue go
-// through a text a character at a time (Key alone was a third of the time of
-// a METAR report's JSON): the program's keys, strings with nothing to escape,
-// JSON texts the program has already written, and members written with their
-// key in one step.  All keep the writer's own commas, colons, nesting and
-// count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
-// uses them).
 // Copies n bytes (a key, a number, a short text) with moves of fixed size
 // that overlap: inline, where a call of memcpy costs more than the copy.
 inline void copy_short(char* to, const char* from, std::size_t n) {
@@ -63,6 +56,13 @@ inline void copy_short(char* to, const char* from, std::size_t n) {
     }
 }
 
+// RapidJSON's writer, with whole copies where its Key, String and RawValue go
+// through a text a character at a time (Key alone was a third of the time of
+// a METAR report's JSON): the program's keys, strings with nothing to escape,
+// JSON texts the program has already written, and members written with their
+// key in one step.  All keep the writer's own commas, colons, nesting and
+// count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
+// uses them).
 class JsonWriter : public rapidjson::Writer<JsonBuffer> {
     // Room for n more bytes.  For a long text (a report line of up to 1 MiB)
     // the buffer keeps half as much again, so that the few bytes after it do
