@@ -6,7 +6,7 @@
 # few sky reports (cmake/pgo-train.cmake).  The library is then compiled
 # with that profile: GCC lays out the decoder's and the JSON writer's
 # branches for the paths real reports take and inlines along them.  A report
-# of the corpus then takes about a third fewer instructions.
+# of the corpus then takes about a fifth fewer instructions.
 #
 # The training is deterministic (one thread, fixed input and moment), so two
 # builds of the same sources use the same profile.  The profile's file names
