@@ -101,6 +101,12 @@ SplitResult split_at_white_space(const char* text) {
 #endif
 
 SplitResult split_tokens(const char* text, const char* delimiters) {
+#if defined(__SSE2__)
+    // The report's own separators: sixteen bytes at a time.
+    if (delimiters == METAR_SEPARATORS ||
+        (delimiters != nullptr && std::strcmp(delimiters, METAR_SEPARATORS) == 0))
+        return split_at_white_space(text);
+#endif
     const std::size_t len = std::strlen(text);
     // A text of len characters holds at most (len + 1) / 2 tokens; its copy
     // takes len + 1 bytes.
@@ -135,10 +141,6 @@ SplitResult split_tokens(const char* text, const char* delimiters) {
 
 char** SaveTokenString(const char* text, const char* delimiters) {
     if (text == nullptr) return nullptr;
-#if defined(__SSE2__)
-    if (delimiters != nullptr && std::strcmp(delimiters, METAR_SEPARATORS) == 0)
-        return split_at_white_space(text) == SplitResult::Tokens ? g_tokens.list : nullptr;
-#endif
     return split_tokens(text, delimiters) == SplitResult::Tokens ? g_tokens.list : nullptr;
 }
 
@@ -771,11 +773,7 @@ void scan_present_wx(BodyScan& s, DecodedReport& record) {
 int DcdMETAR(const char* text, DecodedReport& record) {
     if (text == nullptr) return 8;
     InitDcdMETAR(record);
-#if defined(__SSE2__)
-    const SplitResult split = split_at_white_space(text);
-#else
     const SplitResult split = split_tokens(text, METAR_SEPARATORS);
-#endif
     // No storage for the working copy or the token list: the same answer as
     // for a missing text, after the reset.
     if (split == SplitResult::NoMemory) return 8;
