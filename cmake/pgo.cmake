@@ -8,12 +8,18 @@
 # branches for the paths real reports take and inlines along them.  A report
 # of the corpus then takes about a fifth fewer instructions.
 #
+# The profile is a release step, off by default: it about doubles the CPU
+# time of a first build, and a change to any source of the library trains
+# again and recompiles the whole library.  scripts/package turns it on, as
+# does the release build the README recommends for speed
+# (-DEPHEMIX_PGO=ON).
+#
 # The training is deterministic (one thread, fixed input and moment), so two
 # builds of the same sources use the same profile.  The profile's file names
 # are relative to each build directory (-fprofile-prefix-path), and both
 # builds name their objects alike, so each unit finds its counters.  A new
-# profile compiles the library again.  EPHEMIX_PGO=OFF builds without one.
-option(EPHEMIX_PGO "Optimise the library with a profile of the METAR batch modes (GCC)" ON)
+# profile compiles the library again.
+option(EPHEMIX_PGO "Optimise the library with a profile of the METAR batch modes (GCC)" OFF)
 
 if(EPHEMIX_PGO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CROSSCOMPILING
    AND NOT EPHEMIX_SANITIZE AND NOT EPHEMIX_FUZZ
