@@ -324,3 +324,12 @@ ephemix_station_e2e(NAME station_directory SETUP cwd=directory copy EXPECTED met
 # There the line comes once for each of the 129 reports (not compared here).
 ephemix_station_e2e(NAME station_directory_metart SETUP cwd=directory copy EXPECTED metart_all.out
   ARGS --metart)
+
+# ---- Nothing lost silently ---------------------------------------------------------
+
+# A damaged zone file (Europe/Berlin cut to 200 bytes) names no zone: the
+# report is the one without "--tz", not one in UTC under the name "Europe".
+ephemix_e2e(NAME damaged_zone_file EXPECTED sky_reference.out
+  ENV TZDIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/zones
+      "STDERR=ephemix: --tz Europe/Berlin: unknown time zone, ignored"
+  ARGS ${SKY_EXAMPLE} --tz Europe/Berlin --now @1482042600)
