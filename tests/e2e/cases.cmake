@@ -333,3 +333,8 @@ ephemix_e2e(NAME damaged_zone_file EXPECTED sky_reference.out
   ENV TZDIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/zones
       "STDERR=ephemix: --tz Europe/Berlin: unknown time zone, ignored"
   ARGS ${SKY_EXAMPLE} --tz Europe/Berlin --now @1482042600)
+# A station directory that fails with a read error (/proc/self/mem read at
+# its start: EIO) is said as a missing one is.
+ephemix_e2e(NAME station_read_error EXPECTED metarwx_klvk.out
+  ENV EPHEMIX_STATIONS=/proc/self/mem "STDERR=/proc/self/mem: Input/output error"
+  ARGS --metarwx ${KLVK_WX})
