@@ -338,3 +338,8 @@ ephemix_e2e(NAME damaged_zone_file EXPECTED sky_reference.out
 ephemix_e2e(NAME station_read_error EXPECTED metarwx_klvk.out
   ENV EPHEMIX_STATIONS=/proc/self/mem "STDERR=/proc/self/mem: Input/output error"
   ARGS --metarwx ${KLVK_WX})
+# A time format whose expansion passes the formatter's bound is said; its
+# values stay empty, as without "-a".
+ephemix_e2e(NAME time_format_too_long EXPECTED sky_no_formats.out
+  ENV "STDERR=ephemix: -a %200000H: a formatted time longer than 131070 bytes, left empty"
+  ARGS -y 2016 -m 12 -d 18 28.6N 77.2E -a %200000H --now @1482040800)
