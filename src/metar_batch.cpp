@@ -19,29 +19,33 @@
 
 namespace {
 
-// Every ASCII white-space character in [c, end) becomes a space.  Eight bytes
-// at a time: a block without a byte below 0x0E (tab to carriage return are
+// A byte that separates the tokens of a report: an ASCII white-space
+// character, or a NUL (a line of a file can hold one).
+bool is_separator(char c) { return c == '\0' || ascii_isspace(static_cast<unsigned char>(c)); }
+
+// Every separator in [c, end) becomes a space.  Eight bytes at a time: a
+// block without a byte below 0x0E (NUL is 0x00, tab to carriage return are
 // 0x09 to 0x0D) is passed over whole.
 void replace_separators(char* c, char* const end) {
     for (; end - c >= 8; c += 8) {
         if (!has_byte_below(load8(c), 0x0E)) continue;
         for (int k = 0; k < 8; ++k)
-            if (ascii_isspace(static_cast<unsigned char>(c[k]))) c[k] = ' ';
+            if (is_separator(c[k])) c[k] = ' ';
     }
     for (; c != end; ++c)
-        if (ascii_isspace(static_cast<unsigned char>(*c))) *c = ' ';
+        if (is_separator(*c)) *c = ' ';
 }
 
 }  // namespace
 
-void metar_text_report(std::string& out, const char* text) {
+void metar_text_report(std::string& out, std::string_view text) {
     if (use_fahrenheit == 0) {
         out.append("\n#*****************************************************\n"
                    "#  INPUT METAR REPORT:\n"
                    "#  ");
         // Every token separator (METAR_SEPARATORS, the ASCII white-space
-        // characters) shows as a space: a line break in the text cannot
-        // start a line of its own in the report.
+        // characters, and a NUL) shows as a space: a line break in the text
+        // cannot start a line of its own in the report.
         const std::size_t at = out.size();
         out.append(text);
         replace_separators(out.data() + at, out.data() + out.size());
@@ -71,14 +75,14 @@ std::string_view station_object(const DecodedReport& record) {
 
 }  // namespace
 
-void metar_json_report(JsonBuffer& out, const char* text) {
+void metar_json_report(JsonBuffer& out, std::string_view text) {
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
     metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
     out.Put('\n');
 }
 
-void metar_json_report(std::string& out, const char* text) {
+void metar_json_report(std::string& out, std::string_view text) {
     static JsonBuffer buffer;
     buffer.Clear();
     metar_json_report(buffer, text);
@@ -152,7 +156,6 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
     } else {
         out.reserve(OUTPUT_CHUNK + 4096);
     }
-    std::string text;  // the line being decoded, ended by a NUL
     LineReader reader(fd, MAX_LINE);
     bool ok = true;
     std::string_view line;
@@ -164,12 +167,11 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
         }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
-        text.assign(line);
         if (json) {
-            metar_json_report(json_out, text.c_str());
+            metar_json_report(json_out, line);
             if (live || json_out.GetSize() >= OUTPUT_CHUNK) ok = write_out(out_fd, json_out);
         } else {
-            metar_text_report(out, text.c_str());
+            metar_text_report(out, line);
             out.push_back('\n');  // the newline that ends every run
             if (live || out.size() >= OUTPUT_CHUNK) ok = write_out(out_fd, out);
         }

@@ -119,18 +119,18 @@ TEST_F(ReportFile, UnreadableFile) {
               "ephemix: " + scratch + "/missing.txt: No such file or directory\n");
 }
 
-// The input banner shows every white-space character of the text as a
-// space, wherever it stands (the text is scanned in blocks of eight bytes),
-// and leaves every other byte as it is.
+// The input banner shows every white-space character and every NUL of the
+// text as a space, wherever it stands (the text is scanned in blocks of
+// eight bytes), and leaves every other byte as it is.
 TEST(ReportBanner, WhiteSpaceShowsAsASpaceAnywhere) {
     const std::string report = "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140\x01T02830094";
     const std::string banner_end = "#  INPUT METAR REPORT:\n#  ";
-    for (const char c : std::string("\t\n\v\f\r")) {
+    for (const char c : std::string("\t\n\v\f\r\0", 6)) {
         for (std::size_t at = 0; at < report.size(); ++at) {
             std::string text = report;
             text[at] = c;
             std::string out;
-            metar_text_report(out, text.c_str());
+            metar_text_report(out, text);
             const std::size_t from = out.find(banner_end);
             ASSERT_NE(from, std::string::npos);
             std::string want = report;
@@ -139,6 +139,14 @@ TEST(ReportBanner, WhiteSpaceShowsAsASpaceAnywhere) {
                 << "character " << static_cast<int>(c) << " at " << at;
         }
     }
+}
+
+// A NUL of the text stays in the JSON object's "input", as \u0000.
+TEST(ReportJson, NulIsKeptInTheInput) {
+    std::string out;
+    metar_json_report(out, std::string_view("KLVK 141853Z\0 30009KT", 21));
+    EXPECT_EQ(out.find("{\"input\":\"KLVK 141853Z\\u0000 30009KT\",\"station\":{\"id\":\"KLVK\"}"), 0u) << out;
+    EXPECT_NE(out.find("\"wind\":{\"direction_deg\":300,\"speed_kt\":9}"), std::string::npos) << out;
 }
 
 }  // namespace

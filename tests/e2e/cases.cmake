@@ -327,6 +327,17 @@ ephemix_station_e2e(NAME station_directory_metart SETUP cwd=directory copy EXPEC
 
 # ---- Nothing lost silently ---------------------------------------------------------
 
+# A NUL in a line of a report file separates tokens as white space does:
+# the text output is the one the program wrote for the same file with spaces
+# in place of the NULs before a NUL ended the line's text (the banner shows a
+# space), and the JSON lines are that version's with the NULs kept in
+# "input" as \u0000.  Lines: a NUL between groups, one at the start, a line
+# of NULs, two NULs and a CR LF end, one at the end without a line feed.
+set(NUL_REPORTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/reports/nul.txt)
+ephemix_e2e(NAME report_file_nul EXPECTED report_file_nul.out WORKDIR ${NO_STATIONS}
+  ARGS --metar-file ${NUL_REPORTS})
+ephemix_e2e(NAME report_file_nul_json EXPECTED report_file_nul.jsonl WORKDIR ${NO_STATIONS}
+  ARGS --metar-file ${NUL_REPORTS} --json)
 # A damaged zone file (Europe/Berlin cut to 200 bytes) names no zone: the
 # report is the one without "--tz", not one in UTC under the name "Europe".
 ephemix_e2e(NAME damaged_zone_file EXPECTED sky_reference.out
