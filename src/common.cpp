@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "standard_output.hpp"
+
 std::string tformat;
 std::string moon_format;
 int use_fahrenheit = 0;
@@ -268,7 +270,7 @@ void warn(std::string_view argument, std::string_view what) {
         line.push_back((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c);
     }
     line.append(": ").append(what).push_back('\n');
-    std::fflush(stdout);
+    flush_standard_output();
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -128,5 +128,7 @@ enum class ArgumentsEnd { Done, Help, LongHelp, Version };
 // Walks the arguments into opt (and the process-wide settings).  "-a" and
 // "-b" values have their "+" characters deleted in place.
 ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv);
-// The whole program: argument passes, one mode, the closing newline; returns 0.
+// The whole program: argument passes, one mode, the closing newline.
+// Returns the exit status: 0, or 1 when a file of reports could not be read
+// or standard output could not be written (said on standard error).
 int ephemix_main(int argc, char** argv);

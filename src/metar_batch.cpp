@@ -14,6 +14,7 @@
 #include "line_reader.hpp"
 #include "metar_json.hpp"
 #include "prtdmetr.hpp"
+#include "standard_output.hpp"
 #include "station_name.hpp"
 #include "stspack2.hpp"
 
@@ -101,31 +102,42 @@ constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
 // feeds, /dev/zero).
 constexpr std::size_t MAX_LINE = 1024 * 1024;
 
-// Writes all of the n bytes at data to fd; false when that fails (a closed
-// pipe, a full disk).
-bool write_all(int fd, const char* data, std::size_t size) {
+// Writes all of the n bytes at data to fd; 0, or the system error of the
+// write that failed (a closed descriptor, a full disk).
+int write_all(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = write(fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
-// The output gathered so far, written to fd and emptied.
-bool write_out(int fd, std::string& out) {
-    const bool ok = write_all(fd, out.data(), out.size());
+// The output gathered so far, written to fd and emptied; 0 or the system
+// error.
+int write_out(int fd, std::string& out) {
+    const int error = write_all(fd, out.data(), out.size());
     out.clear();
-    return ok;
+    return error;
 }
-bool write_out(int fd, JsonBuffer& out) {
-    const bool ok = write_all(fd, out.GetString(), out.GetSize());
+int write_out(int fd, JsonBuffer& out) {
+    const int error = write_all(fd, out.GetString(), out.GetSize());
     out.Clear();
-    return ok;
+    return error;
+}
+
+// Says that writing the output to fd failed: through standard_output for
+// standard output (once in a run), else naming the descriptor.
+void output_failed(int fd, int error) {
+    if (fd == STDOUT_FILENO) {
+        standard_output_failed(error);
+    } else {
+        warn("output (descriptor " + std::to_string(fd) + ")", std::strerror(error));
+    }
 }
 
 // A reader of the output sees each report as soon as it is decoded when the
@@ -157,9 +169,10 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
         out.reserve(OUTPUT_CHUNK + 4096);
     }
     LineReader reader(fd, MAX_LINE);
-    bool ok = true;
+    bool read_ok = true;
+    int write_error = 0;
     std::string_view line;
-    for (std::size_t number = 1; ok && reader.next(line); ++number) {
+    for (std::size_t number = 1; write_error == 0 && reader.next(line); ++number) {
         if (reader.cut()) {
             warn(std::string(path) + ":" + std::to_string(number),
                  "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
@@ -169,19 +182,20 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
         if (line.empty()) continue;
         if (json) {
             metar_json_report(json_out, line);
-            if (live || json_out.GetSize() >= OUTPUT_CHUNK) ok = write_out(out_fd, json_out);
+            if (live || json_out.GetSize() >= OUTPUT_CHUNK) write_error = write_out(out_fd, json_out);
         } else {
             metar_text_report(out, line);
             out.push_back('\n');  // the newline that ends every run
-            if (live || out.size() >= OUTPUT_CHUNK) ok = write_out(out_fd, out);
+            if (live || out.size() >= OUTPUT_CHUNK) write_error = write_out(out_fd, out);
         }
     }
-    if (ok && reader.error() != 0) {
+    if (write_error == 0 && reader.error() != 0) {
         warn(path, std::strerror(reader.error()));
-        ok = false;
+        read_ok = false;
     }
     if (!from_stdin) close(fd);
-    if (!out.empty() && !write_out(out_fd, out)) ok = false;
-    if (json_out.GetSize() != 0 && !write_out(out_fd, json_out)) ok = false;
-    return ok;
+    if (write_error == 0) write_error = write_out(out_fd, out);
+    if (write_error == 0) write_error = write_out(out_fd, json_out);
+    if (write_error != 0) output_failed(out_fd, write_error);
+    return read_ok && write_error == 0;
 }

@@ -28,6 +28,7 @@ void metar_json_report(JsonBuffer& out, std::string_view text);
 // and a bounded amount of output, whatever the input's length; output goes
 // out after every line when standard output is a pipe or a terminal, so a
 // live stream is decoded as it comes.  Returns false when the file cannot be
-// opened or read (one diagnostic line has been written).  The output goes to
-// the file descriptor out_fd (standard output by default).
+// opened or read, or the output cannot be written (one diagnostic line has
+// been written; reading stops at a failed write).  The output goes to the
+// file descriptor out_fd (standard output by default).
 bool decode_report_lines(const char* path, bool json, int out_fd = 1);

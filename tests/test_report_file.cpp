@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "metar_batch.hpp"
+#include "standard_output.hpp"
+#include "station_name.hpp"
 
 namespace {
 
@@ -108,6 +110,34 @@ TEST_F(ReportFile, StreamWithoutLineFeeds) {
     EXPECT_EQ(out, "");
     EXPECT_NE(errors.find(":1: line longer than 1048576 bytes, skipped\n"), std::string::npos) << errors;
     EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "KiB of growth";
+}
+
+// Output that cannot be written (a full device) is said, once, and the run
+// fails; on standard output the line names it.
+TEST_F(ReportFile, FailedWritesAreSaid) {
+    const std::string corpus = EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt";
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    forget_station_directory();  // its search says the directory is missing
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(decode_report_lines(corpus.c_str(), true, full));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "/nonexistent/stations.txt: No such file or directory\n"
+              "ephemix: output (descriptor " + std::to_string(full) + "): No space left on device\n");
+
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_EQ(dup2(full, STDOUT_FILENO), STDOUT_FILENO);
+    start_standard_output();
+    testing::internal::CaptureStderr();
+    const bool ok = decode_report_lines(corpus.c_str(), false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(full);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(errors, "ephemix: standard output: No space left on device\n");
+    start_standard_output();
 }
 
 TEST_F(ReportFile, UnreadableFile) {

@@ -327,6 +327,28 @@ ephemix_station_e2e(NAME station_directory_metart SETUP cwd=directory copy EXPEC
 
 # ---- Nothing lost silently ---------------------------------------------------------
 
+# Output that cannot be written: into a full device (/dev/full) or a closed
+# standard output, every mode says so in one line and exits with status 1,
+# whether the failure comes at a write, at the final flush or at the close.
+# (The station directory is found, so that line is the only one.)
+function(unwritten name)
+  ephemix_e2e(NAME unwritten_full.${name} EXPECTED empty.out WORKDIR ${PROJECT_SOURCE_DIR}/data
+    ENV STDOUT=full STATUS=1 "STDERR=ephemix: standard output: No space left on device" ARGS ${ARGN})
+  ephemix_e2e(NAME unwritten_closed.${name} EXPECTED empty.out WORKDIR ${PROJECT_SOURCE_DIR}/data
+    ENV STDOUT=closed STATUS=1 "STDERR=ephemix: standard output: Bad file descriptor" ARGS ${ARGN})
+endfunction()
+unwritten(usage)
+unwritten(help -h)
+unwritten(long_help --help)
+unwritten(version --version)
+unwritten(sky ${SKY_EXAMPLE} --now @1482042600)
+unwritten(sky_json ${SKY_EXAMPLE} --now @1482042600 --json)
+unwritten(metar --metar ${KLVK_WX})
+unwritten(metarwx_json --metarwx ${KLVK_WX} --json)
+unwritten(metart --metart)
+unwritten(metart_json --json --metart)
+unwritten(report_file --metar-file metar/corpus.txt)
+unwritten(report_file_json --metarwx-file metar/corpus.txt --json)
 # A NUL in a line of a report file separates tokens as white space does:
 # the text output is the one the program wrote for the same file with spaces
 # in place of the NULs before a NUL ended the line's text (the banner shows a
