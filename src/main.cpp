@@ -680,9 +680,12 @@ void set_metarwx(RunOptions& opt, char* value) {
     use_fahrenheit = 1;
 }
 void set_json(RunOptions& opt, char*) { opt.json = true; }
-void set_metar_file(RunOptions& opt, char* value) { opt.metar_file = value; }
-void set_metarwx_file(RunOptions& opt, char* value) {
+void set_metar_file(RunOptions& opt, char* value) {
     opt.metar_file = value;
+    opt.metar_file_given = true;
+}
+void set_metarwx_file(RunOptions& opt, char* value) {
+    set_metar_file(opt, value);
     use_fahrenheit = 1;
 }
 void set_metar_test(RunOptions& opt, char*) {
@@ -911,7 +914,7 @@ int ephemix_main(int argc, char** argv) {
     if (opt.metar_test) {
         closing_newline = !opt.json;
         for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json);
-    } else if (!opt.metar_file.empty()) {
+    } else if (opt.metar_file_given) {
         // One output per line of the file, each ending as a run ends.
         if (!flush_standard_output()) return finish_standard_output(1);
         return finish_standard_output(decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1);

@@ -31,8 +31,10 @@ struct RunOptions {
     // "--json": the report as JSON instead of text.
     bool json = false;
     // "--metar-file", "--metarwx-file": a file of reports, one per line
-    // ("-": standard input).
+    // ("-": standard input).  Given even when empty: an empty name is no
+    // file, an error like a missing one.
     std::string metar_file;
+    bool metar_file_given = false;
     // "--now": the present moment, seconds since 1970-01-01 00:00:00 UTC.
     bool now_given = false;
     std::int64_t now_seconds = 0;

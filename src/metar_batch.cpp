@@ -99,7 +99,8 @@ constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
 // a report given with --metar can have at most 128 KiB (the system's limit
 // on one argument).  A longer line is skipped with one diagnostic line, so
 // that memory stays bounded whatever the input is (a file without line
-// feeds, /dev/zero).
+// feeds, /dev/zero).  The bound counts the line without its end (a line feed,
+// or a carriage return and a line feed).
 constexpr std::size_t MAX_LINE = 1024 * 1024;
 
 // Writes all of the n bytes at data to fd; 0, or the system error of the
@@ -151,6 +152,11 @@ bool output_is_live(int fd) {
 }  // namespace
 
 bool decode_report_lines(const char* path, bool json, int out_fd) {
+    // An empty name (a script's unset variable) names no file.
+    if (*path == '\0') {
+        warn("\"\"", std::strerror(ENOENT));
+        return false;
+    }
     const bool from_stdin = std::strcmp(path, "-") == 0;
     const int fd = from_stdin ? STDIN_FILENO : open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -168,17 +174,19 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
     } else {
         out.reserve(OUTPUT_CHUNK + 4096);
     }
-    LineReader reader(fd, MAX_LINE);
+    // One byte more than the bound is kept: a line of MAX_LINE bytes and a
+    // carriage return before its line feed is a line within the bound.
+    LineReader reader(fd, MAX_LINE + 1);
     bool read_ok = true;
     int write_error = 0;
     std::string_view line;
     for (std::size_t number = 1; write_error == 0 && reader.next(line); ++number) {
-        if (reader.cut()) {
+        if (!reader.cut() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (reader.cut() || line.size() > MAX_LINE) {
             warn(std::string(path) + ":" + std::to_string(number),
                  "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
             continue;
         }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         if (json) {
             metar_json_report(json_out, line);

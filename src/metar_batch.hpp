@@ -27,8 +27,10 @@ void metar_json_report(JsonBuffer& out, std::string_view text);
 // feed (a carriage return before it is dropped too).  Memory holds one line
 // and a bounded amount of output, whatever the input's length; output goes
 // out after every line when standard output is a pipe or a terminal, so a
-// live stream is decoded as it comes.  Returns false when the file cannot be
-// opened or read, or the output cannot be written (one diagnostic line has
-// been written; reading stops at a failed write).  The output goes to the
-// file descriptor out_fd (standard output by default).
+// live stream is decoded as it comes.  A line of more than 1 MiB (its end not
+// counted) is skipped with one diagnostic line.  Returns false when the file
+// cannot be opened or read, or the output cannot be written (one diagnostic
+// line has been written; reading stops at a failed write).  An empty path
+// names no file.  The output goes to the file descriptor out_fd (standard
+// output by default).
 bool decode_report_lines(const char* path, bool json, int out_fd = 1);

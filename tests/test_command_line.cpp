@@ -330,4 +330,22 @@ TEST(Program, OutputThatCannotBeWrittenIsSaid) {
     reset_settings();
 }
 
+// An empty file name (a script's unset variable) is an error like a
+// missing file, not the usage text with status 0.
+TEST(Program, EmptyReportFileNameIsAnError) {
+    for (const char* option : {"--metar-file", "--metarwx-file"}) {
+        SCOPED_TRACE(option);
+        reset_settings();
+        Arguments a({option, "", "--json"});
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = ephemix_main(a.argc(), a.argv());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors, "ephemix: \"\": No such file or directory\n");
+    }
+    reset_settings();
+}
+
 }  // namespace

@@ -112,6 +112,43 @@ TEST_F(ReportFile, StreamWithoutLineFeeds) {
     EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "KiB of growth";
 }
 
+// The bound counts a line without its end: a line of exactly 1 MiB is
+// decoded whether it ends with a line feed, a carriage return and a line
+// feed, or the end of the file; one byte more is skipped in every case.
+TEST_F(ReportFile, TheBoundCountsALineWithoutItsEnd) {
+    constexpr std::size_t MIB = 1024 * 1024;
+    const std::string input = scratch + "/reports.txt";
+    for (const std::size_t size : {MIB, MIB + 1}) {
+        for (const std::string end : {"\n", "\r\n", "", "\r"}) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, end " << testing::PrintToString(end));
+            const bool line_feed = end.find('\n') != std::string::npos;
+            std::ofstream(input, std::ios::binary)
+                << "KABC " + std::string(size - 5, 'B') + end << (line_feed ? "KDEF 121212Z\n" : "");
+            testing::internal::CaptureStderr();
+            bool ok = false;
+            const std::string out = decode(input, ok);
+            const std::string errors = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(ok);
+            const bool decoded = out.find("{\"input\":\"KABC BBBB") != std::string::npos;
+            EXPECT_EQ(decoded, size == MIB);
+            EXPECT_EQ(errors.find(":1: line longer than 1048576 bytes, skipped") != std::string::npos, size != MIB)
+                << errors;
+            // The next line is a report of its own.
+            EXPECT_EQ(out.find("{\"input\":\"KDEF") != std::string::npos, line_feed);
+        }
+    }
+}
+
+// An empty name (a script's unset variable) is no file: said as a missing
+// file is, and nothing is written.
+TEST_F(ReportFile, EmptyNameIsNoFile) {
+    testing::internal::CaptureStderr();
+    bool ok = true;
+    EXPECT_EQ(decode("", ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ephemix: \"\": No such file or directory\n");
+}
+
 // Output that cannot be written (a full device) is said, once, and the run
 // fails; on standard output the line names it.
 TEST_F(ReportFile, FailedWritesAreSaid) {
