@@ -65,9 +65,9 @@
 // instead, so memory stays one buffer whatever the file holds: a file of two
 // reports against a directory of ten million lines took 1,066 MB and 6-13 s
 // when the directory was kept, and takes 2.6 MB and 0.01-0.5 s now
-// (bench/station_memory.sh). A file that cannot be read (a read
-// error, EIO) is said as a missing one is, "stations.txt: Input/output
-// error", and gives no station.
+// (bench/station_memory.sh). A file that cannot be read (a read error, EIO)
+// is said as a missing one is, "stations.txt: Input/output error", and gives
+// no station.
 
 namespace {
 
@@ -194,7 +194,8 @@ const StationRecord* stream_lookup(int fd, Key key, const char* id, int& error) 
 struct Directory {
     enum class State {
         Unsearched,  // no lookup yet
-        Missing,     // no place held a directory; complaint is written again
+        Missing,     // no place held a directory, or it could not be read;
+                     // complaint is written again
         Streamed,    // the first lookup read from fd, which stays open
         Kept,        // the station lines are held below
         TooLarge,    // beyond MAX_KEPT_BYTES: every lookup streams fd
