@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dcdmetar.hpp"
+#include "metar_json.hpp"
 #include "prtdmetr.hpp"
 
 namespace {
@@ -161,6 +162,14 @@ TEST(DcdMETAR, AnyWhiteSpaceSeparatesLikeASpace) {
     use_fahrenheit = 0;
 }
 
+// Every field of a record, as the JSON object shows them (without an input
+// text or a station).
+std::string everything_of(const DecodedReport& r) {
+    std::string out;
+    metar_json(out, "", 0, r, static_cast<const StationRecord*>(nullptr));
+    return out;
+}
+
 // A NUL at any position of a real report (data/metar/corpus.txt), against
 // the sixteen-byte blocks of the tokenizer, gives the record of a space
 // there; the text form of the decoder ends at it.
@@ -178,9 +187,9 @@ TEST(DcdMETAR, NulAnywhereSeparatesLikeASpace) {
         DecodedReport got;
         const int want_rc = DcdMETAR(with_space.c_str(), want);
         ASSERT_EQ(DcdMETAR(std::string_view(with_nul), got), want_rc);
-        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+        EXPECT_EQ(everything_of(got), everything_of(want));
         ASSERT_EQ(DcdMETAR(with_nul.c_str(), got), DcdMETAR(report.substr(0, at).c_str(), want));
-        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+        EXPECT_EQ(everything_of(got), everything_of(want));
     }
 }
 
