@@ -1,11 +1,12 @@
-// libFuzzer target: one METAR report (the input, up to its first NUL) decoded
-// and printed as "--metar" and "--metarwx" print it (the decoded report text
-// in both unit modes, the input banner in the first), and as its JSON
-// object.  Besides the sanitizers, each output is checked:
+// libFuzzer target: one METAR report (the whole input, as a line of a report
+// file gives it: NULs included) decoded and printed as "--metar" and
+// "--metarwx" print it (the decoded report text in both unit modes, the
+// input banner in the first), and as its JSON object.  Besides the
+// sanitizers, each output is checked:
 //   - the text is whole lines of the printer's own: the banner is the input
 //     on one line, every decoded line holds its label's colon, and no line
-//     holds a carriage return, vertical tab or form feed (a tab may come from
-//     the station directory, whose position texts keep the tabs between
+//     holds a carriage return, vertical tab, form feed or NUL (a tab may come
+//     from the station directory, whose position texts keep the tabs between
 //     their fields);
 //   - the JSON object is one line of well-formed JSON in valid UTF-8;
 //   - the remarks decoder's first-character shortcut gives the same record,
@@ -41,7 +42,7 @@ void check_decoded(std::string_view text) {
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\n', start);
         const std::string_view line = text.substr(start, end - start);
-        require(line.find_first_of("\r\v\f") == std::string_view::npos);
+        require(line.find_first_of(std::string_view("\r\v\f\0", 4)) == std::string_view::npos);
         require(line.starts_with('#') || line.find(':') != std::string_view::npos);
         start = end + 1;
     }
@@ -56,7 +57,7 @@ void check_text_report(std::string_view out, int mode) {
         // error line after it); what follows is the decoded report.
         const std::size_t end = out.find('\n');
         require(end != std::string_view::npos);
-        require(out.substr(0, end).find_first_of("\r\v\f") == std::string_view::npos);
+        require(out.substr(0, end).find_first_of(std::string_view("\r\v\f\0", 4)) == std::string_view::npos);
         out.remove_prefix(end + 1);
         require(out.empty() || out.starts_with(DECODED_HEADER));
     } else if (out.starts_with('\n')) {
@@ -92,12 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const int mode : {0, 1}) {
         use_fahrenheit = mode;
         out.clear();
-        metar_text_report(out, text.c_str());
+        metar_text_report(out, text);
         check_text_report(out, mode);
     }
     use_fahrenheit = 0;
     out.clear();
-    metar_json_report(out, text.c_str());
+    metar_json_report(out, text);
     check_json_line(out);
     check_remark_shortcut(text);
     return 0;

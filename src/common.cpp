@@ -6,6 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "standard_output.hpp"
 
 std::string tformat;
 std::string moon_format;
@@ -88,6 +91,24 @@ std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute,
     return out;
 }
 
+namespace {
+
+// Says, once for each format (of the first few), that a time formatted with
+// it was longer than `bound` bytes and left empty; the option is named when
+// the format is the one of "-a" or "-b".
+void say_format_too_long(const std::string& format, std::size_t bound) {
+    static std::vector<std::string> said;
+    constexpr std::size_t MAX_SAID = 8;  // a process that tries many formats (fuzzing) keeps few
+    if (said.size() >= MAX_SAID || std::find(said.begin(), said.end(), format) != said.end()) return;
+    said.push_back(format);
+    const char* option = &format == &tformat ? "-a " : &format == &moon_format ? "-b " : "format ";
+    constexpr std::size_t SHOWN = 40;
+    const std::string shown = format.size() > SHOWN ? format.substr(0, SHOWN) + "..." : format;
+    warn(option + shown, "a formatted time longer than " + std::to_string(bound) + " bytes, left empty");
+}
+
+}  // namespace
+
 std::string format_time(const std::string& format, const std::tm& t) {
     // Month and weekday names and the AM/PM marker follow the user's time
     // locale (LC_TIME from the environment; no other category is changed,
@@ -108,7 +129,11 @@ std::string format_time(const std::string& format, const std::tm& t) {
             text.erase(0, 1);
             return text;
         }
-        if (text.size() > 65536 + 16 * marked.size()) return std::string();
+        if (text.size() > 65536 + 16 * marked.size()) {
+            // The result, without its blank, has at least size - 1 bytes.
+            say_format_too_long(format, text.size() - 2);
+            return std::string();
+        }
         text.resize(text.size() * 2);
     }
 }
@@ -245,7 +270,7 @@ void warn(std::string_view argument, std::string_view what) {
         line.push_back((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c);
     }
     line.append(": ").append(what).push_back('\n');
-    std::fflush(stdout);
+    flush_standard_output();
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -132,9 +132,11 @@ std::tm* mk_tm(std::tm* out, int year, int month, int day,
                int hour, int minute, int second);
 std::tm* mk_tm(std::tm* out, int year, int month, int day,
                int hour, int minute, int second, const LocalOffset& zone);
-// strftime of t with format in the user's time locale, kept whole however
-// long the text is.  (strftime's "%s" reads t as local time of the C
-// library's zone: select_zone() of time_zone makes that the report's zone.)
+// strftime of t with format in the user's time locale, kept whole up to at
+// least 64 KiB and 16 bytes for each byte of the format; a longer text is
+// left empty, and one line on standard error says so (once for each
+// format).  (strftime's "%s" reads t as local time of the C library's zone:
+// select_zone() of time_zone makes that the report's zone.)
 std::string format_time(const std::string& format, const std::tm& t);
 
 // ---- Text output ----------------------------------------------------------------

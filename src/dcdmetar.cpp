@@ -64,17 +64,17 @@ bool reserve_tokens(std::size_t n, std::size_t entries) {
 enum class SplitResult { Tokens, NoToken, NoMemory };
 
 #if defined(__SSE2__)
-// Splits text at runs of ASCII white space (METAR_SEPARATORS), sixteen bytes
-// at a time: the copy is padded with NULs to whole blocks, every separator
-// in it becomes a NUL, and a token starts at each byte that is not a
-// separator or NUL and follows one (or starts the text).  This took the
-// splitting of a report from about 600 instructions to about 200.
-SplitResult split_at_white_space(const char* text) {
+// Splits the len bytes at text at runs of ASCII white space
+// (METAR_SEPARATORS) and NULs, sixteen bytes at a time: the copy is padded
+// with NULs to whole blocks, every separator in it becomes a NUL, and a token
+// starts at each byte that is not a separator or NUL and follows one (or
+// starts the text).  This took the splitting of a report from about 600
+// instructions to about 200.
+SplitResult split_at_white_space(const char* text, std::size_t len) {
     constexpr std::size_t BLOCK = 16;
-    const std::size_t len = std::strlen(text);
     if (!reserve_tokens(len + BLOCK, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
-    std::memcpy(g_tokens.chars, text, len + 1);
-    std::memset(g_tokens.chars + len + 1, 0, BLOCK - 1);
+    if (len > 0) std::memcpy(g_tokens.chars, text, len);
+    std::memset(g_tokens.chars + len, 0, BLOCK);
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');  // tab to carriage return: 0x09 to 0x0D
     const __m128i four = _mm_set1_epi8(4);
@@ -100,37 +100,40 @@ SplitResult split_at_white_space(const char* text) {
 }
 #endif
 
-SplitResult split_tokens(const char* text, const char* delimiters) {
+// Splits the len bytes at text at runs of the delimiters; a NUL within them
+// separates tokens as a delimiter does.
+SplitResult split_tokens(const char* text, std::size_t len, const char* delimiters) {
 #if defined(__SSE2__)
     // The report's own separators: sixteen bytes at a time.
     if (delimiters == METAR_SEPARATORS ||
         (delimiters != nullptr && std::strcmp(delimiters, METAR_SEPARATORS) == 0))
-        return split_at_white_space(text);
+        return split_at_white_space(text, len);
 #endif
-    const std::size_t len = std::strlen(text);
     // A text of len characters holds at most (len + 1) / 2 tokens; its copy
     // takes len + 1 bytes.
     if (!reserve_tokens(len + 1, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
-    // What each byte is: a token character, a delimiter, or the NUL that
-    // ends the text; one table look-up a character.
-    enum : unsigned char { TOKEN_CHAR, DELIMITER, END };
+    // What each byte is: a token character or a delimiter (NUL included);
+    // one table look-up a character.
+    enum : unsigned char { TOKEN_CHAR, DELIMITER };
     unsigned char kind[UCHAR_MAX + 1] = {};
     for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d)
         kind[static_cast<unsigned char>(*d)] = DELIMITER;
-    kind[0] = END;
+    kind[0] = DELIMITER;
     // The text is copied whole, then each token is ended in place by a NUL
     // over the separator that follows it.
-    std::memcpy(g_tokens.chars, text, len + 1);
+    if (len > 0) std::memcpy(g_tokens.chars, text, len);
+    g_tokens.chars[len] = '\0';
     std::size_t count = 0;
     auto* c = reinterpret_cast<unsigned char*>(g_tokens.chars);
+    const auto* const end = c + len;
     for (;;) {
-        while (kind[*c] == DELIMITER) ++c;
-        if (kind[*c] == END) break;
+        while (c != end && kind[*c] == DELIMITER) ++c;
+        if (c == end) break;
         g_tokens.list[count++] = reinterpret_cast<char*>(c);
         do {
             ++c;
-        } while (kind[*c] == TOKEN_CHAR);
-        if (kind[*c] == END) break;
+        } while (c != end && kind[*c] == TOKEN_CHAR);
+        if (c == end) break;
         *c++ = '\0';
     }
     g_tokens.list[count] = nullptr;
@@ -141,7 +144,7 @@ SplitResult split_tokens(const char* text, const char* delimiters) {
 
 char** SaveTokenString(const char* text, const char* delimiters) {
     if (text == nullptr) return nullptr;
-    return split_tokens(text, delimiters) == SplitResult::Tokens ? g_tokens.list : nullptr;
+    return split_tokens(text, std::strlen(text), delimiters) == SplitResult::Tokens ? g_tokens.list : nullptr;
 }
 
 void freeTokens(char** list) {
@@ -772,8 +775,12 @@ void scan_present_wx(BodyScan& s, DecodedReport& record) {
 
 int DcdMETAR(const char* text, DecodedReport& record) {
     if (text == nullptr) return 8;
+    return DcdMETAR(std::string_view(text), record);
+}
+
+int DcdMETAR(std::string_view text, DecodedReport& record) {
     InitDcdMETAR(record);
-    const SplitResult split = split_tokens(text, METAR_SEPARATORS);
+    const SplitResult split = split_tokens(text.data(), text.size(), METAR_SEPARATORS);
     // No storage for the working copy or the token list: the same answer as
     // for a missing text, after the reset.
     if (split == SplitResult::NoMemory) return 8;

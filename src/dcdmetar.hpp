@@ -217,6 +217,9 @@ void freeTokens(char** list);
 // cannot be obtained, 12 when the station identifier is missing.  A text
 // without any token gives 0 with the record at its defaults.  Non-reentrant (process-wide token list).
 int DcdMETAR(const char* text, DecodedReport& record);
+// The same for a text of known length, which may hold NULs (a line read from
+// a file): a NUL separates tokens as white space does.
+int DcdMETAR(std::string_view text, DecodedReport& record);
 
 // The group state to resume with after a skipped token: 99 when both groups
 // are 99, else the last group plus 1.

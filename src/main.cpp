@@ -19,6 +19,7 @@
 #include "metar_batch.hpp"
 #include "prtdmetr.hpp"
 #include "sky_json.hpp"
+#include "standard_output.hpp"
 #include "test_cases.hpp"
 #include "time_zone.hpp"
 
@@ -616,8 +617,8 @@ const char MORE_HELP_TEXT[] =
 }  // namespace
 
 void usage() {
-    std::fputs(USAGE_TEXT, stdout);
-    std::putchar('\n');
+    write_standard_output(USAGE_TEXT);
+    write_standard_output("\n");
 }
 
 void remove_chars(char* text, int c) {
@@ -638,7 +639,7 @@ void print_metar_report(const char* text, bool json) {
     } else {
         metar_text_report(out, text);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    write_standard_output(out);
 }
 
 }  // namespace
@@ -679,9 +680,12 @@ void set_metarwx(RunOptions& opt, char* value) {
     use_fahrenheit = 1;
 }
 void set_json(RunOptions& opt, char*) { opt.json = true; }
-void set_metar_file(RunOptions& opt, char* value) { opt.metar_file = value; }
-void set_metarwx_file(RunOptions& opt, char* value) {
+void set_metar_file(RunOptions& opt, char* value) {
     opt.metar_file = value;
+    opt.metar_file_given = true;
+}
+void set_metarwx_file(RunOptions& opt, char* value) {
+    set_metar_file(opt, value);
     use_fahrenheit = 1;
 }
 void set_metar_test(RunOptions& opt, char*) {
@@ -887,21 +891,19 @@ ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
 }
 
 int ephemix_main(int argc, char** argv) {
+    start_standard_output();
     RunOptions opt;
     switch (parse_arguments(opt, argc, argv)) {
         case ArgumentsEnd::Help:
             usage();  // and nothing more: no closing newline
-            std::fflush(stdout);
-            return 0;
+            return finish_standard_output(0);
         case ArgumentsEnd::LongHelp:
             usage();
-            std::fputs(MORE_HELP_TEXT, stdout);
-            std::fflush(stdout);
-            return 0;
+            write_standard_output(MORE_HELP_TEXT);
+            return finish_standard_output(0);
         case ArgumentsEnd::Version:
-            std::fputs("ephemix " EPHEMIX_VERSION "\n", stdout);
-            std::fflush(stdout);
-            return 0;
+            write_standard_output("ephemix " EPHEMIX_VERSION "\n");
+            return finish_standard_output(0);
         case ArgumentsEnd::Done:
             break;
     }
@@ -912,10 +914,10 @@ int ephemix_main(int argc, char** argv) {
     if (opt.metar_test) {
         closing_newline = !opt.json;
         for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json);
-    } else if (!opt.metar_file.empty()) {
+    } else if (opt.metar_file_given) {
         // One output per line of the file, each ending as a run ends.
-        std::fflush(stdout);
-        return decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1;
+        if (!flush_standard_output()) return finish_standard_output(1);
+        return finish_standard_output(decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1);
     } else if (!opt.metar_text.empty()) {
         closing_newline = !opt.json;
         print_metar_report(opt.metar_text.c_str(), opt.json);
@@ -934,21 +936,23 @@ int ephemix_main(int argc, char** argv) {
                 std::string out;
                 sky_json(out, compute_sky(opt, now));
                 out.push_back('\n');
-                std::fwrite(out.data(), 1, out.size(), stdout);
+                write_standard_output(out);
             } else {
                 std::string out;
                 sky_report(out, opt, now);
-                std::fwrite(out.data(), 1, out.size(), stdout);
+                write_standard_output(out);
             }
         }
     } else {
         usage();
     }
-    if (closing_newline) std::putchar('\n');
-    std::fflush(stdout);
-    return 0;
+    if (closing_newline) write_standard_output("\n");
+    return finish_standard_output(0);
 }
 
 #ifdef EPHEMIX_PROGRAM
-int main(int argc, char** argv) { return ephemix_main(argc, argv); }
+int main(int argc, char** argv) {
+    reserve_standard_descriptors();
+    return close_standard_output(ephemix_main(argc, argv));
+}
 #endif

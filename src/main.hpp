@@ -31,8 +31,10 @@ struct RunOptions {
     // "--json": the report as JSON instead of text.
     bool json = false;
     // "--metar-file", "--metarwx-file": a file of reports, one per line
-    // ("-": standard input).
+    // ("-": standard input).  Given even when empty: an empty name is no
+    // file, an error like a missing one.
     std::string metar_file;
+    bool metar_file_given = false;
     // "--now": the present moment, seconds since 1970-01-01 00:00:00 UTC.
     bool now_given = false;
     std::int64_t now_seconds = 0;
@@ -128,5 +130,7 @@ enum class ArgumentsEnd { Done, Help, LongHelp, Version };
 // Walks the arguments into opt (and the process-wide settings).  "-a" and
 // "-b" values have their "+" characters deleted in place.
 ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv);
-// The whole program: argument passes, one mode, the closing newline; returns 0.
+// The whole program: argument passes, one mode, the closing newline.
+// Returns the exit status: 0, or 1 when a file of reports could not be read
+// or standard output could not be written (said on standard error).
 int ephemix_main(int argc, char** argv);

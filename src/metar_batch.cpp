@@ -14,34 +14,39 @@
 #include "line_reader.hpp"
 #include "metar_json.hpp"
 #include "prtdmetr.hpp"
+#include "standard_output.hpp"
 #include "station_name.hpp"
 #include "stspack2.hpp"
 
 namespace {
 
-// Every ASCII white-space character in [c, end) becomes a space.  Eight bytes
-// at a time: a block without a byte below 0x0E (tab to carriage return are
+// A byte that separates the tokens of a report: an ASCII white-space
+// character, or a NUL (a line of a file can hold one).
+bool is_separator(char c) { return c == '\0' || ascii_isspace(static_cast<unsigned char>(c)); }
+
+// Every separator in [c, end) becomes a space.  Eight bytes at a time: a
+// block without a byte below 0x0E (NUL is 0x00, tab to carriage return are
 // 0x09 to 0x0D) is passed over whole.
 void replace_separators(char* c, char* const end) {
     for (; end - c >= 8; c += 8) {
         if (!has_byte_below(load8(c), 0x0E)) continue;
         for (int k = 0; k < 8; ++k)
-            if (ascii_isspace(static_cast<unsigned char>(c[k]))) c[k] = ' ';
+            if (is_separator(c[k])) c[k] = ' ';
     }
     for (; c != end; ++c)
-        if (ascii_isspace(static_cast<unsigned char>(*c))) *c = ' ';
+        if (is_separator(*c)) *c = ' ';
 }
 
 }  // namespace
 
-void metar_text_report(std::string& out, const char* text) {
+void metar_text_report(std::string& out, std::string_view text) {
     if (use_fahrenheit == 0) {
         out.append("\n#*****************************************************\n"
                    "#  INPUT METAR REPORT:\n"
                    "#  ");
         // Every token separator (METAR_SEPARATORS, the ASCII white-space
-        // characters) shows as a space: a line break in the text cannot
-        // start a line of its own in the report.
+        // characters, and a NUL) shows as a space: a line break in the text
+        // cannot start a line of its own in the report.
         const std::size_t at = out.size();
         out.append(text);
         replace_separators(out.data() + at, out.data() + out.size());
@@ -71,14 +76,14 @@ std::string_view station_object(const DecodedReport& record) {
 
 }  // namespace
 
-void metar_json_report(JsonBuffer& out, const char* text) {
+void metar_json_report(JsonBuffer& out, std::string_view text) {
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
     metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
     out.Put('\n');
 }
 
-void metar_json_report(std::string& out, const char* text) {
+void metar_json_report(std::string& out, std::string_view text) {
     static JsonBuffer buffer;
     buffer.Clear();
     metar_json_report(buffer, text);
@@ -94,34 +99,46 @@ constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
 // a report given with --metar can have at most 128 KiB (the system's limit
 // on one argument).  A longer line is skipped with one diagnostic line, so
 // that memory stays bounded whatever the input is (a file without line
-// feeds, /dev/zero).
+// feeds, /dev/zero).  The bound counts the line without its end (a line feed,
+// or a carriage return and a line feed).
 constexpr std::size_t MAX_LINE = 1024 * 1024;
 
-// Writes all of the n bytes at data to fd; false when that fails (a closed
-// pipe, a full disk).
-bool write_all(int fd, const char* data, std::size_t size) {
+// Writes all of the n bytes at data to fd; 0, or the system error of the
+// write that failed (a closed descriptor, a full disk).
+int write_all(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = write(fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
-// The output gathered so far, written to fd and emptied.
-bool write_out(int fd, std::string& out) {
-    const bool ok = write_all(fd, out.data(), out.size());
+// The output gathered so far, written to fd and emptied; 0 or the system
+// error.
+int write_out(int fd, std::string& out) {
+    const int error = write_all(fd, out.data(), out.size());
     out.clear();
-    return ok;
+    return error;
 }
-bool write_out(int fd, JsonBuffer& out) {
-    const bool ok = write_all(fd, out.GetString(), out.GetSize());
+int write_out(int fd, JsonBuffer& out) {
+    const int error = write_all(fd, out.GetString(), out.GetSize());
     out.Clear();
-    return ok;
+    return error;
+}
+
+// Says that writing the output to fd failed: through standard_output for
+// standard output (once in a run), else naming the descriptor.
+void output_failed(int fd, int error) {
+    if (fd == STDOUT_FILENO) {
+        standard_output_failed(error);
+    } else {
+        warn("output (descriptor " + std::to_string(fd) + ")", std::strerror(error));
+    }
 }
 
 // A reader of the output sees each report as soon as it is decoded when the
@@ -135,6 +152,11 @@ bool output_is_live(int fd) {
 }  // namespace
 
 bool decode_report_lines(const char* path, bool json, int out_fd) {
+    // An empty name (a script's unset variable) names no file.
+    if (*path == '\0') {
+        warn("\"\"", std::strerror(ENOENT));
+        return false;
+    }
     const bool from_stdin = std::strcmp(path, "-") == 0;
     const int fd = from_stdin ? STDIN_FILENO : open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -152,34 +174,36 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
     } else {
         out.reserve(OUTPUT_CHUNK + 4096);
     }
-    std::string text;  // the line being decoded, ended by a NUL
-    LineReader reader(fd, MAX_LINE);
-    bool ok = true;
+    // One byte more than the bound is kept: a line of MAX_LINE bytes and a
+    // carriage return before its line feed is a line within the bound.
+    LineReader reader(fd, MAX_LINE + 1);
+    bool read_ok = true;
+    int write_error = 0;
     std::string_view line;
-    for (std::size_t number = 1; ok && reader.next(line); ++number) {
-        if (reader.cut()) {
+    for (std::size_t number = 1; write_error == 0 && reader.next(line); ++number) {
+        if (!reader.cut() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (reader.cut() || line.size() > MAX_LINE) {
             warn(std::string(path) + ":" + std::to_string(number),
                  "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
             continue;
         }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
-        text.assign(line);
         if (json) {
-            metar_json_report(json_out, text.c_str());
-            if (live || json_out.GetSize() >= OUTPUT_CHUNK) ok = write_out(out_fd, json_out);
+            metar_json_report(json_out, line);
+            if (live || json_out.GetSize() >= OUTPUT_CHUNK) write_error = write_out(out_fd, json_out);
         } else {
-            metar_text_report(out, text.c_str());
+            metar_text_report(out, line);
             out.push_back('\n');  // the newline that ends every run
-            if (live || out.size() >= OUTPUT_CHUNK) ok = write_out(out_fd, out);
+            if (live || out.size() >= OUTPUT_CHUNK) write_error = write_out(out_fd, out);
         }
     }
-    if (ok && reader.error() != 0) {
+    if (write_error == 0 && reader.error() != 0) {
         warn(path, std::strerror(reader.error()));
-        ok = false;
+        read_ok = false;
     }
     if (!from_stdin) close(fd);
-    if (!out.empty() && !write_out(out_fd, out)) ok = false;
-    if (json_out.GetSize() != 0 && !write_out(out_fd, json_out)) ok = false;
-    return ok;
+    if (write_error == 0) write_error = write_out(out_fd, out);
+    if (write_error == 0) write_error = write_out(out_fd, json_out);
+    if (write_error != 0) output_failed(out_fd, write_error);
+    return read_ok && write_error == 0;
 }

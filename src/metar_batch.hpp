@@ -11,11 +11,14 @@
 // "--metarwx" (use_fahrenheit 1) prints it, appended to out: the input
 // banner (not in panel mode), then the decoder's error line, or a newline and
 // the decoded report.  The station directory is looked up for the station.
-void metar_text_report(std::string& out, const char* text);
+// A NUL in the text (a line of a file can hold one) separates tokens as
+// white space does; the banner shows it as a space.
+void metar_text_report(std::string& out, std::string_view text);
 
-// One report as a JSON object and a line end, appended to out.
-void metar_json_report(std::string& out, const char* text);
-void metar_json_report(JsonBuffer& out, const char* text);
+// One report as a JSON object and a line end, appended to out (a NUL of the
+// text is kept in "input" as \u0000).
+void metar_json_report(std::string& out, std::string_view text);
+void metar_json_report(JsonBuffer& out, std::string_view text);
 
 // Decodes every line of the file at path ("-": standard input) and writes,
 // for each line in the order read, what "--metar"/"--metarwx" prints for it
@@ -24,7 +27,10 @@ void metar_json_report(JsonBuffer& out, const char* text);
 // feed (a carriage return before it is dropped too).  Memory holds one line
 // and a bounded amount of output, whatever the input's length; output goes
 // out after every line when standard output is a pipe or a terminal, so a
-// live stream is decoded as it comes.  Returns false when the file cannot be
-// opened or read (one diagnostic line has been written).  The output goes to
-// the file descriptor out_fd (standard output by default).
+// live stream is decoded as it comes.  A line of more than 1 MiB (its end not
+// counted) is skipped with one diagnostic line.  Returns false when the file
+// cannot be opened or read, or the output cannot be written (one diagnostic
+// line has been written; reading stops at a failed write).  An empty path
+// names no file.  The output goes to the file descriptor out_fd (standard
+// output by default).
 bool decode_report_lines(const char* path, bool json, int out_fd = 1);

@@ -59,6 +59,15 @@
 // lookups of "--metart" take 0.85 ms (most of it keeping the file), against
 // 19.4 ms when each streams the file afresh (BM_TestTableLookups), on a
 // process of about 11 ms.
+//
+// Bounds. A directory of more than MAX_KEPT_BYTES is not kept: one line on
+// standard error says so, and every lookup streams the file from its start
+// instead, so memory stays one buffer whatever the file holds: a file of two
+// reports against a directory of ten million lines took 1,066 MB and 6-13 s
+// when the directory was kept, and takes 2.6 MB and 0.01-0.5 s now
+// (bench/station_memory.sh). A file that cannot be read (a read error, EIO)
+// is said as a missing one is, "stations.txt: Input/output error", and gives
+// no station.
 
 namespace {
 
@@ -80,6 +89,10 @@ constexpr std::size_t FIELDS_AT = 39;
 // Lines of 43 characters or fewer are not station lines.
 constexpr std::size_t MIN_STATION_LINE = 44;
 constexpr std::string_view HEADING = "CD  STATION";
+// The largest directory kept whole: the shipped one has 1.4 MB (23,900
+// stations), a list of every airport of the world with an identifier would
+// have about 5 MB.
+constexpr std::size_t MAX_KEPT_BYTES = 16 * 1024 * 1024;
 
 
 StationRecord station_data;
@@ -161,9 +174,11 @@ const StationRecord* fill_record(std::string_view line, const char* id) {
     return &station_data;
 }
 
-// The first lookup: reads the file up to the first station line whose
-// identifier columns match.
-const StationRecord* stream_lookup(int fd, Key key, const char* id) {
+// The first lookup (and every lookup in a directory too large to keep):
+// reads the file from its position up to the first station line whose
+// identifier columns match.  `error` is the system error of a read that
+// failed on the way, 0 when none did.
+const StationRecord* stream_lookup(int fd, Key key, const char* id, int& error) {
     LineReader reader(fd, STATION_LINE_COLUMNS);
     for (std::string_view raw; reader.next(raw);) {
         if (raw.size() >= ID_AT + ID_LEN && key_at(raw.data() + ID_AT) == key) {
@@ -171,6 +186,7 @@ const StationRecord* stream_lookup(int fd, Key key, const char* id) {
             if (!text.empty()) return fill_record(text, id);
         }
     }
+    error = reader.error();
     return nullptr;
 }
 
@@ -178,12 +194,15 @@ const StationRecord* stream_lookup(int fd, Key key, const char* id) {
 struct Directory {
     enum class State {
         Unsearched,  // no lookup yet
-        Missing,     // no place held a directory; complaint is written again
+        Missing,     // no place held a directory, or it could not be read;
+                     // complaint is written again
         Streamed,    // the first lookup read from fd, which stays open
         Kept,        // the station lines are held below
+        TooLarge,    // beyond MAX_KEPT_BYTES: every lookup streams fd
     };
     State state = State::Unsearched;
     std::string complaint;  // the standard error lines of a search that found nothing
+    std::string place;      // the file found
     int fd = -1;
     std::string text;                   // the kept station lines, one after another
     std::vector<Key> keys;              // their identifier keys, in file order
@@ -246,7 +265,10 @@ void find_directory() {
     std::string complaint;
     for (const std::string& place : places) {
         directory.fd = open_regular_file(place, complaint);
-        if (directory.fd >= 0) break;
+        if (directory.fd >= 0) {
+            directory.place = place;
+            break;
+        }
     }
     if (directory.fd < 0 && complaint.empty()) say(complaint, places.front(), std::strerror(ENOENT));
     // Lines about the places passed over are written once; a search that
@@ -261,18 +283,58 @@ std::size_t slot_of(Key key, std::size_t size) {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32) & (size - 1);
 }
 
+// The directory file could not be read (a read error): that is said as a
+// missing file is, and the lookups find nothing from now on.
+void directory_unreadable(int error) {
+    Directory& d = directory;
+    close_directory_file();
+    d.text = std::string();
+    d.keys = std::vector<Key>();
+    d.line_end = std::vector<std::size_t>();
+    d.complaint.clear();
+    say(d.complaint, d.place, std::strerror(error));
+    std::fwrite(d.complaint.data(), 1, d.complaint.size(), stderr);
+    d.state = Directory::State::Missing;
+}
+
+// The directory is too large to keep: said once, and every lookup streams
+// the file from now on.
+void directory_too_large() {
+    Directory& d = directory;
+    d.text = std::string();
+    d.keys = std::vector<Key>();
+    d.line_end = std::vector<std::size_t>();
+    warn(d.place, "more than " + std::to_string(MAX_KEPT_BYTES) +
+                      " bytes, not kept: each station is searched for in the file");
+    d.state = Directory::State::TooLarge;
+}
+
 // The first repeated lookup: reads the whole file from its start and keeps
-// its station lines, with a hash index of their identifiers.
+// its station lines, with a hash index of their identifiers; a file of more
+// than MAX_KEPT_BYTES (by its size, or by what it gave) is not kept.
 void keep_directory() {
     Directory& d = directory;
+    struct stat status {};
+    if (::fstat(d.fd, &status) == 0 && static_cast<std::uint64_t>(status.st_size) > MAX_KEPT_BYTES) {
+        directory_too_large();
+        return;
+    }
     if (::lseek(d.fd, 0, SEEK_SET) == 0) {
         LineReader reader(d.fd, STATION_LINE_COLUMNS);
         for (std::string_view raw; reader.next(raw);) {
             const std::string_view text = station_text(raw);
             if (text.empty()) continue;
+            if (d.text.size() + text.size() > MAX_KEPT_BYTES) {
+                directory_too_large();
+                return;
+            }
             d.keys.push_back(key_at(text.data() + ID_AT));
             d.text.append(text);
             d.line_end.push_back(d.text.size());
+        }
+        if (reader.error() != 0) {
+            directory_unreadable(reader.error());
+            return;
         }
     }
     close_directory_file();
@@ -295,6 +357,14 @@ std::optional<std::size_t> kept_line(Key key) {
         if (d.keys[d.slots[s] - 1] == key) return d.slots[s] - 1;
     }
     return std::nullopt;
+}
+
+// stream_lookup in the directory file, a read error said.
+const StationRecord* checked_stream_lookup(Key key, const char* id) {
+    int error = 0;
+    const StationRecord* found = stream_lookup(directory.fd, key, id, error);
+    if (error != 0) directory_unreadable(error);
+    return found;
 }
 
 const StationRecord* kept_lookup(Key key, const char* id) {
@@ -331,17 +401,26 @@ const StationRecord* lookup_station_name(const char* id) {
             return nullptr;
         }
         directory.state = State::Streamed;
-        return key ? stream_lookup(directory.fd, *key, id) : nullptr;
+        return key ? checked_stream_lookup(*key, id) : nullptr;
     case State::Missing:
         if (!missing_told_once) std::fwrite(directory.complaint.data(), 1, directory.complaint.size(), stderr);
         return nullptr;
     case State::Streamed:
-        keep_directory();
+        keep_directory();  // Kept, or TooLarge, or Missing after a read error
         break;
+    case State::TooLarge:
     case State::Kept:
         break;
     }
-    return key ? kept_lookup(*key, id) : nullptr;
+    if (!key) return nullptr;
+    if (directory.state == State::Kept) return kept_lookup(*key, id);
+    if (directory.state != State::TooLarge) return nullptr;
+    // Too large to keep: the file is searched from its start.
+    if (::lseek(directory.fd, 0, SEEK_SET) != 0) {
+        directory_unreadable(errno);
+        return nullptr;
+    }
+    return checked_stream_lookup(*key, id);
 }
 
 namespace {

@@ -42,9 +42,19 @@ LocalOffset offset_at_local_noon(const Zone& zone, std::int64_t year, std::int64
 
 // True when name is a zone of the database: a relative name of letters,
 // digits and "._+-" in components separated by "/" (no "." or ".."
-// components, no leading "/"), naming a regular time-zone file ("TZif")
-// inside the database directory ($TZDIR, else /usr/share/zoneinfo).
+// components, no leading "/"), naming a regular time-zone file inside the
+// database directory ($TZDIR, else /usr/share/zoneinfo) that
+// valid_zone_data accepts.  A damaged file, or one whose offsets pass 24
+// hours, names no zone.
 bool is_known_zone(std::string_view name);
+
+// True when data is a whole, well-formed time-zone file (TZif, RFC 8536) of
+// at most 256 KiB: its header counts agree with its size, the data block
+// the C library reads is consistent (transitions ascending and naming
+// existing types, designations within their bytes), every offset lies
+// within -24..24 hours, and a version 2 or later file ends with its footer,
+// a POSIX TZ string (offsets within -24..24 hours) between two line feeds.
+bool valid_zone_data(std::string_view data);
 
 // The instant of a "--now" text: "YYYY-MM-DDTHH:MM[:SS]Z" (UTC) or
 // "@EPOCH_SECONDS" (an optional sign and digits).  Nothing when the text has

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "common.hpp"
 #include "main.hpp"
@@ -186,6 +187,33 @@ TEST(MkTm, NormalisesWithoutAnyTimeZone) {
     }
     setenv("TZ", "UTC", 1);
     tzset();
+}
+
+// A formatted time is kept whole up to the formatter's bound (64 KiB and 16
+// bytes a format byte, reached by doubling from 128 bytes: 131,070 bytes
+// here); a longer one is left empty and said once for each format, naming
+// the option of the format ("-a", "-b") and showing at most 40 of its bytes.
+TEST(FormatTime, TextBeyondTheBoundIsSaidOncePerFormat) {
+    std::tm t{};
+    mk_tm(&t, 2016, 12, 18, 7, 8, 0);
+    EXPECT_EQ(format_time("%131000H", t), std::string(130998, '0') + "07");
+    const std::string saved_tformat = tformat;
+    const std::string saved_moon_format = moon_format;
+    tformat = "%200000H";
+    moon_format = "%300000d";
+    const std::string long_format = "%200000H" + std::string(50, 'x');
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(format_time(tformat, t), "");
+    EXPECT_EQ(format_time(tformat, t), "");
+    EXPECT_EQ(format_time(moon_format, t), "");
+    EXPECT_EQ(format_time(long_format, t), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ephemix: -a %200000H: a formatted time longer than 131070 bytes, left empty\n"
+              "ephemix: -b %300000d: a formatted time longer than 131070 bytes, left empty\n"
+              "ephemix: format %200000Hxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: a formatted time longer than "
+              "131070 bytes, left empty\n");
+    tformat = saved_tformat;
+    moon_format = saved_moon_format;
 }
 
 TEST(MkTm, ZoneFieldsComeFromTheOffset) {

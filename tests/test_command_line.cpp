@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,19 +23,36 @@ struct Parsed {
     ArgumentsEnd end;
 };
 
-// Runs the argument passes on a fresh copy of args (the program name first).
-Parsed parse(const std::vector<std::string>& args) {
+// A writable argument list: the program name, then args.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& args) {
+        storage_.push_back({'e', 'p', 'h', 'e', 'm', 'i', 'x', '\0'});
+        for (const std::string& a : args) storage_.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+        for (auto& s : storage_) argv_.push_back(s.data());
+        argv_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(storage_.size()); }
+    char** argv() { return argv_.data(); }
+
+private:
+    std::vector<std::vector<char>> storage_;
+    std::vector<char*> argv_;
+};
+
+// The process-wide settings as a new process has them.
+void reset_settings() {
     tformat.clear();
     moon_format.clear();
     use_fahrenheit = 0;
-    std::vector<std::vector<char>> storage;
-    storage.push_back({'e', 'p', 'h', 'e', 'm', 'i', 'x', '\0'});
-    for (const std::string& a : args) storage.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
-    std::vector<char*> argv;
-    for (auto& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
+}
+
+// Runs the argument passes on a fresh copy of args (the program name first).
+Parsed parse(const std::vector<std::string>& args) {
+    reset_settings();
+    Arguments a(args);
     Parsed p;
-    p.end = parse_arguments(p.opt, static_cast<int>(storage.size()), argv.data());
+    p.end = parse_arguments(p.opt, a.argc(), a.argv());
     return p;
 }
 
@@ -264,6 +286,66 @@ TEST(CommandLine, RemoveCharsKeepsOrder) {
     char none[] = "";
     remove_chars(none, '+');
     EXPECT_STREQ(none, "");
+}
+
+// Every mode with standard output on a full device (/dev/full): the status
+// is 1 and standard error holds one line for it, after any other.
+TEST(Program, OutputThatCannotBeWrittenIsSaid) {
+    setenv("EPHEMIX_STATIONS", EPHEMIX_TEST_DATA_DIR "/stations.txt", 1);
+    const std::string klvk = "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996";
+    const std::vector<std::vector<std::string>> runs = {
+        {},
+        {"-h"},
+        {"--help"},
+        {"--version"},
+        {"-y", "2016", "-m", "12", "-d", "18", "28.6N", "77.2E", "-a", "%H:%M", "--now", "@1482042600"},
+        {"28.6N", "77.2E", "--now", "@1482042600", "--json"},
+        {"--metar", klvk},
+        {"--metarwx", klvk, "--json"},
+        {"--metart"},
+        {"--metar-file", EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt", "--json"},
+    };
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    for (const auto& run : runs) {
+        SCOPED_TRACE(testing::PrintToString(run));
+        reset_settings();
+        Arguments a(run);
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        ASSERT_EQ(dup2(full, STDOUT_FILENO), STDOUT_FILENO);
+        testing::internal::CaptureStderr();
+        const int status = ephemix_main(a.argc(), a.argv());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        // What stdio still holds would go to the device, not to the test's
+        // output.
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors, "ephemix: standard output: No space left on device\n");
+    }
+    close(full);
+    unsetenv("EPHEMIX_STATIONS");
+    reset_settings();
+}
+
+// An empty file name (a script's unset variable) is an error like a
+// missing file, not the usage text with status 0.
+TEST(Program, EmptyReportFileNameIsAnError) {
+    for (const char* option : {"--metar-file", "--metarwx-file"}) {
+        SCOPED_TRACE(option);
+        reset_settings();
+        Arguments a({option, "", "--json"});
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = ephemix_main(a.argc(), a.argv());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors, "ephemix: \"\": No such file or directory\n");
+    }
+    reset_settings();
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dcdmetar.hpp"
+#include "metar_json.hpp"
 #include "prtdmetr.hpp"
 
 namespace {
@@ -134,9 +136,10 @@ TEST(DcdMETAR, ReturnNumbers) {
     EXPECT_STREQ(r.station_id, "");
 }
 
-// A report whose spaces are other white space decodes and prints as the
-// report with spaces, in both unit modes: a line break inside the text can
-// neither split a value line nor start a line of its own.
+// A report whose spaces are other white space (or NULs, which a line read
+// from a file can hold) decodes and prints as the report with spaces, in
+// both unit modes: a line break inside the text can neither split a value
+// line nor start a line of its own, and a NUL does not end the text.
 TEST(DcdMETAR, AnyWhiteSpaceSeparatesLikeASpace) {
     const std::string spaced = "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140 T02830094";
     for (const int mode : {0, 1}) {
@@ -145,18 +148,49 @@ TEST(DcdMETAR, AnyWhiteSpaceSeparatesLikeASpace) {
         ASSERT_EQ(DcdMETAR(spaced.c_str(), want), 0);
         std::string want_text;
         sprint_metar(want_text, want);
-        for (const char c : std::string("\t\n\r\v\f")) {
+        for (const char c : std::string("\t\n\r\v\f\0", 6)) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << ", character " << static_cast<int>(c));
             std::string text = spaced;
             std::replace(text.begin(), text.end(), ' ', c);
             DecodedReport r;
-            ASSERT_EQ(DcdMETAR(text.c_str(), r), 0);
+            ASSERT_EQ(DcdMETAR(std::string_view(text), r), 0);
             std::string got;
             sprint_metar(got, r);
             EXPECT_EQ(got, want_text);
         }
     }
     use_fahrenheit = 0;
+}
+
+// Every field of a record, as the JSON object shows them (without an input
+// text or a station).
+std::string everything_of(const DecodedReport& r) {
+    std::string out;
+    metar_json(out, "", 0, r, static_cast<const StationRecord*>(nullptr));
+    return out;
+}
+
+// A NUL at any position of a real report (data/metar/corpus.txt), against
+// the sixteen-byte blocks of the tokenizer, gives the record of a space
+// there; the text form of the decoder ends at it.
+TEST(DcdMETAR, NulAnywhereSeparatesLikeASpace) {
+    const std::string report =
+        "KBPI 222353Z AUTO 36010KT 10SM SCT028 OVC035 03/01 A2950 RMK AO2 PK WND 33039/2304 WSHFT 2251 "
+        "SLP945 P0001 60001 T00280006 10117 20017 53007";
+    for (std::size_t at = 0; at < report.size(); ++at) {
+        SCOPED_TRACE(at);
+        std::string with_nul = report;
+        with_nul[at] = '\0';
+        std::string with_space = report;
+        with_space[at] = ' ';
+        DecodedReport want;
+        DecodedReport got;
+        const int want_rc = DcdMETAR(with_space.c_str(), want);
+        ASSERT_EQ(DcdMETAR(std::string_view(with_nul), got), want_rc);
+        EXPECT_EQ(everything_of(got), everything_of(want));
+        ASSERT_EQ(DcdMETAR(with_nul.c_str(), got), DcdMETAR(report.substr(0, at).c_str(), want));
+        EXPECT_EQ(everything_of(got), everything_of(want));
+    }
 }
 
 TEST(DcdMETAR, WholeReport) {

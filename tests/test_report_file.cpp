@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "metar_batch.hpp"
+#include "standard_output.hpp"
+#include "station_name.hpp"
 
 namespace {
 
@@ -110,6 +112,71 @@ TEST_F(ReportFile, StreamWithoutLineFeeds) {
     EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "KiB of growth";
 }
 
+// The bound counts a line without its end: a line of exactly 1 MiB is
+// decoded whether it ends with a line feed, a carriage return and a line
+// feed, or the end of the file; one byte more is skipped in every case.
+TEST_F(ReportFile, TheBoundCountsALineWithoutItsEnd) {
+    constexpr std::size_t MIB = 1024 * 1024;
+    const std::string input = scratch + "/reports.txt";
+    for (const std::size_t size : {MIB, MIB + 1}) {
+        for (const std::string end : {"\n", "\r\n", "", "\r"}) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, end " << testing::PrintToString(end));
+            const bool line_feed = end.find('\n') != std::string::npos;
+            std::ofstream(input, std::ios::binary)
+                << "KABC " + std::string(size - 5, 'B') + end << (line_feed ? "KDEF 121212Z\n" : "");
+            testing::internal::CaptureStderr();
+            bool ok = false;
+            const std::string out = decode(input, ok);
+            const std::string errors = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(ok);
+            const bool decoded = out.find("{\"input\":\"KABC BBBB") != std::string::npos;
+            EXPECT_EQ(decoded, size == MIB);
+            EXPECT_EQ(errors.find(":1: line longer than 1048576 bytes, skipped") != std::string::npos, size != MIB)
+                << errors;
+            // The next line is a report of its own.
+            EXPECT_EQ(out.find("{\"input\":\"KDEF") != std::string::npos, line_feed);
+        }
+    }
+}
+
+// An empty name (a script's unset variable) is no file: said as a missing
+// file is, and nothing is written.
+TEST_F(ReportFile, EmptyNameIsNoFile) {
+    testing::internal::CaptureStderr();
+    bool ok = true;
+    EXPECT_EQ(decode("", ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ephemix: \"\": No such file or directory\n");
+}
+
+// Output that cannot be written (a full device) is said, once, and the run
+// fails; on standard output the line names it.
+TEST_F(ReportFile, FailedWritesAreSaid) {
+    const std::string corpus = EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt";
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    forget_station_directory();  // its search says the directory is missing
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(decode_report_lines(corpus.c_str(), true, full));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "/nonexistent/stations.txt: No such file or directory\n"
+              "ephemix: output (descriptor " + std::to_string(full) + "): No space left on device\n");
+
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_EQ(dup2(full, STDOUT_FILENO), STDOUT_FILENO);
+    start_standard_output();
+    testing::internal::CaptureStderr();
+    const bool ok = decode_report_lines(corpus.c_str(), false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(full);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(errors, "ephemix: standard output: No space left on device\n");
+    start_standard_output();
+}
+
 TEST_F(ReportFile, UnreadableFile) {
     testing::internal::CaptureStderr();
     bool ok = true;
@@ -119,18 +186,18 @@ TEST_F(ReportFile, UnreadableFile) {
               "ephemix: " + scratch + "/missing.txt: No such file or directory\n");
 }
 
-// The input banner shows every white-space character of the text as a
-// space, wherever it stands (the text is scanned in blocks of eight bytes),
-// and leaves every other byte as it is.
+// The input banner shows every white-space character and every NUL of the
+// text as a space, wherever it stands (the text is scanned in blocks of
+// eight bytes), and leaves every other byte as it is.
 TEST(ReportBanner, WhiteSpaceShowsAsASpaceAnywhere) {
     const std::string report = "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996 RMK AO2 SLP140\x01T02830094";
     const std::string banner_end = "#  INPUT METAR REPORT:\n#  ";
-    for (const char c : std::string("\t\n\v\f\r")) {
+    for (const char c : std::string("\t\n\v\f\r\0", 6)) {
         for (std::size_t at = 0; at < report.size(); ++at) {
             std::string text = report;
             text[at] = c;
             std::string out;
-            metar_text_report(out, text.c_str());
+            metar_text_report(out, text);
             const std::size_t from = out.find(banner_end);
             ASSERT_NE(from, std::string::npos);
             std::string want = report;
@@ -139,6 +206,14 @@ TEST(ReportBanner, WhiteSpaceShowsAsASpaceAnywhere) {
                 << "character " << static_cast<int>(c) << " at " << at;
         }
     }
+}
+
+// A NUL of the text stays in the JSON object's "input", as \u0000.
+TEST(ReportJson, NulIsKeptInTheInput) {
+    std::string out;
+    metar_json_report(out, std::string_view("KLVK 141853Z\0 30009KT", 21));
+    EXPECT_EQ(out.find("{\"input\":\"KLVK 141853Z\\u0000 30009KT\",\"station\":{\"id\":\"KLVK\"}"), 0u) << out;
+    EXPECT_NE(out.find("\"wind\":{\"direction_deg\":300,\"speed_kt\":9}"), std::string::npos) << out;
 }
 
 }  // namespace

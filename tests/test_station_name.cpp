@@ -357,6 +357,20 @@ TEST(StationLookup, ShippedDirectory) {
     check_lookups(cases, std::size(cases));
 }
 
+// A directory that fails with a read error gives no station and says so as
+// a missing one does, at every lookup.  /proc/self/mem is a regular file
+// whose start is no mapped memory: reading it there fails with EIO.
+TEST(StationLookup, ReadErrorIsSaidAsForAMissingFile) {
+    StationsVariable variable("/proc/self/mem");
+    const std::string message = "/proc/self/mem: " + std::string(std::strerror(EIO)) + "\n";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lookup_station_name("KPIT"), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+    }
+}
+
 TEST(StationSearch, PlacesInOrder) {
     using Places = std::vector<std::string>;
     EXPECT_EQ(station_directory_places(nullptr, "/opt/x/bin/ephemix"),
@@ -509,7 +523,8 @@ TEST(StationLookup, LineOf200MegabytesIsReadPast) {
     InDirectory in(dir.path());
     const long before_kb = peak_kb();
     const auto start = std::chrono::steady_clock::now();
-    // First lookup streams past the line; the second reads and keeps.
+    // First lookup streams past the line; the second finds the file too
+    // large to keep (one line on standard error) and streams it again.
     EXPECT_EQ(lookup("KAFT"), (Station{"XX", "After It", "KAFT", "12.00N", "22.00E", 32}));
     EXPECT_EQ(lookup("KHUG"), (Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30}));
     EXPECT_EQ(lookup("KAFT"), (Station{"XX", "After It", "KAFT", "12.00N", "22.00E", 32}));
@@ -518,4 +533,37 @@ TEST(StationLookup, LineOf200MegabytesIsReadPast) {
     std::printf("two reads of a 200 MB line: %.3f s, peak memory grew by %ld kB\n", took.count(), grew_kb);
     EXPECT_LT(grew_kb, 16 * 1024);
     EXPECT_LT(took.count(), 30.0);  // tens of ms natively; generous for emulation
+}
+
+// A directory larger than 16 MiB is not kept: one line says so, and every
+// later lookup streams the file from its start, finding what the kept copy
+// would find, in the memory of the reader's buffer.
+TEST(StationLookup, DirectoryTooLargeToKeepIsStreamed) {
+    TempDirectory dir;
+    {
+        std::ofstream out(dir.file(), std::ios::binary);
+        out << line("XX", "First", "KFST", "10 00N 20 00E 30") << '\n';
+        const std::string filler = line("XX", "Filler", "FILL", "11 00N 21 00E 31") + '\n';
+        for (std::size_t n = 0; n < 17u * 1024 * 1024; n += filler.size()) out << filler;
+        out << line("XX", "Last", "KLST", "12 00N 22 00E 32") << '\n';
+        ASSERT_TRUE(out.good());
+    }
+    const Station first{"XX", "First", "KFST", "10.00N", "20.00E", 30};
+    const Station last{"XX", "Last", "KLST", "12.00N", "22.00E", 32};
+    InDirectory in(dir.path());
+    const long before_kb = peak_kb();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lookup("KLST"), last);  // the first lookup streams in any case
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(lookup("KLST"), last);
+        EXPECT_EQ(lookup("KFST"), first);
+        EXPECT_EQ(lookup("KNON"), std::nullopt);
+        EXPECT_EQ(lookup("klst"), (Station{"XX", "Last", "klst", "12.00N", "22.00E", 32}));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ephemix: stations.txt: more than 16777216 bytes, not kept: each station is searched for in the "
+              "file\n");
+    EXPECT_LT(peak_kb() - before_kb, 8 * 1024);
 }

@@ -324,3 +324,55 @@ ephemix_station_e2e(NAME station_directory SETUP cwd=directory copy EXPECTED met
 # There the line comes once for each of the 129 reports (not compared here).
 ephemix_station_e2e(NAME station_directory_metart SETUP cwd=directory copy EXPECTED metart_all.out
   ARGS --metart)
+
+# ---- Nothing lost silently ---------------------------------------------------------
+
+# Output that cannot be written: into a full device (/dev/full) or a closed
+# standard output, every mode says so in one line and exits with status 1,
+# whether the failure comes at a write, at the final flush or at the close.
+# (The station directory is found, so that line is the only one.)
+function(unwritten name)
+  ephemix_e2e(NAME unwritten_full.${name} EXPECTED empty.out WORKDIR ${PROJECT_SOURCE_DIR}/data
+    ENV STDOUT=full STATUS=1 "STDERR=ephemix: standard output: No space left on device" ARGS ${ARGN})
+  ephemix_e2e(NAME unwritten_closed.${name} EXPECTED empty.out WORKDIR ${PROJECT_SOURCE_DIR}/data
+    ENV STDOUT=closed STATUS=1 "STDERR=ephemix: standard output: Bad file descriptor" ARGS ${ARGN})
+endfunction()
+unwritten(usage)
+unwritten(help -h)
+unwritten(long_help --help)
+unwritten(version --version)
+unwritten(sky ${SKY_EXAMPLE} --now @1482042600)
+unwritten(sky_json ${SKY_EXAMPLE} --now @1482042600 --json)
+unwritten(metar --metar ${KLVK_WX})
+unwritten(metarwx_json --metarwx ${KLVK_WX} --json)
+unwritten(metart --metart)
+unwritten(metart_json --json --metart)
+unwritten(report_file --metar-file metar/corpus.txt)
+unwritten(report_file_json --metarwx-file metar/corpus.txt --json)
+# A NUL in a line of a report file separates tokens as white space does:
+# the text output is the one the program wrote for the same file with spaces
+# in place of the NULs before a NUL ended the line's text (the banner shows a
+# space), and the JSON lines are that version's with the NULs kept in
+# "input" as \u0000.  Lines: a NUL between groups, one at the start, a line
+# of NULs, two NULs and a CR LF end, one at the end without a line feed.
+set(NUL_REPORTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/reports/nul.txt)
+ephemix_e2e(NAME report_file_nul EXPECTED report_file_nul.out WORKDIR ${NO_STATIONS}
+  ARGS --metar-file ${NUL_REPORTS})
+ephemix_e2e(NAME report_file_nul_json EXPECTED report_file_nul.jsonl WORKDIR ${NO_STATIONS}
+  ARGS --metar-file ${NUL_REPORTS} --json)
+# A damaged zone file (Europe/Berlin cut to 200 bytes) names no zone: the
+# report is the one without "--tz", not one in UTC under the name "Europe".
+ephemix_e2e(NAME damaged_zone_file EXPECTED sky_reference.out
+  ENV TZDIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/zones
+      "STDERR=ephemix: --tz Europe/Berlin: unknown time zone, ignored"
+  ARGS ${SKY_EXAMPLE} --tz Europe/Berlin --now @1482042600)
+# A station directory that fails with a read error (/proc/self/mem read at
+# its start: EIO) is said as a missing one is.
+ephemix_e2e(NAME station_read_error EXPECTED metarwx_klvk.out
+  ENV EPHEMIX_STATIONS=/proc/self/mem "STDERR=/proc/self/mem: Input/output error"
+  ARGS --metarwx ${KLVK_WX})
+# A time format whose expansion passes the formatter's bound is said; its
+# values stay empty, as without "-a".
+ephemix_e2e(NAME time_format_too_long EXPECTED sky_no_formats.out
+  ENV "STDERR=ephemix: -a %200000H: a formatted time longer than 131070 bytes, left empty"
+  ARGS -y 2016 -m 12 -d 18 28.6N 77.2E -a %200000H --now @1482040800)

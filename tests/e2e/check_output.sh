@@ -8,8 +8,11 @@
 # FAKETIME=<epoch seconds> pins the clock at that instant through libfaketime
 # (preloaded into the program; under an emulator, into the emulated
 # program), STDERR=<line> makes standard error part of the check: it must be
-# exactly that one line, and STATUS=<n> is the exit status expected instead
-# of 0.  TZ and LC_ALL default to UTC and C.
+# exactly that one line, STATUS=<n> is the exit status expected instead
+# of 0, and STDOUT=full or STDOUT=closed runs the program with its standard
+# output on /dev/full (every write fails: no space left) or closed (EXPECTED
+# is then empty.out: nothing is captured).  TZ and LC_ALL default to UTC and
+# C.
 # From the test's environment: EPHEMIX_EMULATOR (e.g. qemu-i386, may be
 # empty) and EPHEMIX_FAKETIME_LIB (libfaketime.so.1 of the program's ABI).
 set -u
@@ -22,11 +25,13 @@ epoch=
 check_stderr=
 expected_stderr=
 expected_status=0
+stdout_to=
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     case $1 in
         FAKETIME=*) epoch=${1#FAKETIME=} ;;
         STDERR=*) check_stderr=1; expected_stderr=${1#STDERR=} ;;
         STATUS=*) expected_status=${1#STATUS=} ;;
+        STDOUT=*) stdout_to=${1#STDOUT=} ;;
         *) export "$1" ;;
     esac
     shift
@@ -45,14 +50,20 @@ if [ -n "$epoch" ]; then
     export ASAN_OPTIONS
     if [ -n "$emulator" ]; then
         # shellcheck disable=SC2086
-        $emulator -E "LD_PRELOAD=$lib" -E FAKETIME_FMT=%s -E "FAKETIME=$epoch" "$@" >"$actual" 2>"$errors"
+        set -- $emulator -E "LD_PRELOAD=$lib" -E FAKETIME_FMT=%s -E "FAKETIME=$epoch" "$@"
     else
-        LD_PRELOAD=$lib FAKETIME_FMT=%s FAKETIME=$epoch "$@" >"$actual" 2>"$errors"
+        set -- env "LD_PRELOAD=$lib" FAKETIME_FMT=%s "FAKETIME=$epoch" "$@"
     fi
 else
     # shellcheck disable=SC2086
-    $emulator "$@" >"$actual" 2>"$errors"
+    set -- $emulator "$@"
 fi
+case $stdout_to in
+    full) "$@" >/dev/full 2>"$errors" ;;
+    closed) "$@" >&- 2>"$errors" ;;
+    "") "$@" >"$actual" 2>"$errors" ;;
+    *) echo "check_output.sh: unknown STDOUT=$stdout_to" >&2; exit 2 ;;
+esac
 status=$?
 [ -n "$check_stderr" ] || cat "$errors" >&2
 if [ "$status" -ne "$expected_status" ]; then
