@@ -178,11 +178,15 @@ double lmst(double mjd, double lon_west) {
     return HOURS_PER_DAY * fpart((gmst - lon_west / DEG_PER_HOUR) / HOURS_PER_DAY);
 }
 
+// The same sidereal time as lmst: the polynomial's century count is that of
+// 0h UT, and the hours elapsed since then enter through the 1.0027379093
+// term only.  (Taking the count at the instant instead would count the day's
+// elapsed hours twice and run 3.9 minutes of time ahead per day of UT.)
 double zalmst(double mjd, double lon_east) {
     const double mjd0 = ipart(mjd);
     const double ut = (mjd - mjd0) * HOURS_PER_DAY;
-    const double t = centuries_from_j2000(mjd);
-    const double gmst = gmst_hours(ut, t);
+    const double t0 = centuries_from_j2000(mjd0);
+    const double gmst = gmst_hours(ut, t0);
     return HOURS_PER_DAY * fpart((gmst + lon_east / DEG_PER_HOUR) / HOURS_PER_DAY);
 }
 

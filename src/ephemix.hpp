@@ -39,7 +39,7 @@ EquatorialPosition get_moon_pos(double t_centuries);
 // degrees WEST positive; the century count is taken at 0h UT of the day.
 double lmst(double mjd, double lon_west);
 // Local sidereal time, hours in [0, 24), at mjd (UT) for a longitude in
-// degrees EAST positive; the century count is taken at the instant itself.
+// degrees EAST positive; lmst with the longitude's sign turned.
 double zalmst(double mjd, double lon_east);
 
 // Azimuth of a body, degrees from north through east in [0, 360], from its
