@@ -330,11 +330,33 @@ RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
 
 namespace {
 
-// Hour angle in degrees (not reduced) at h hours after mjd0.
-double transit_hour_angle(int body, double mjd0, double lon_west, double h) {
+// Local sidereal time minus right ascension, in hours (not reduced: both lie
+// in [0, 24), so the difference lies in (-24, 24)), at h hours after mjd0.
+double sidereal_minus_ra_hours(int body, double mjd0, double lon_west, double h) {
     const double mjd = mjd0 + h / HOURS_PER_DAY;
     const EquatorialPosition pos = body_pos(body, centuries_from_j2000(mjd));
-    return TRANSIT_DEG_PER_HOUR * (lmst(mjd, lon_west) - pos.ra_hours);
+    return lmst(mjd, lon_west) - pos.ra_hours;
+}
+
+// Hour angle in degrees (not reduced) at h hours after mjd0: the hourly
+// table of the search.
+double transit_hour_angle(int body, double mjd0, double lon_west, double h) {
+    return TRANSIT_DEG_PER_HOUR * sidereal_minus_ra_hours(body, mjd0, lon_west, h);
+}
+
+// Hour angle in degrees at h hours after mjd0, its hours first reduced into
+// [-12, 12): the minute scan.  Unreduced, the hour angle of a body whose
+// right ascension is just under 24 h jumps from just below 0 to about -360
+// degrees when the sidereal time passes 0 h in the minute after the transit,
+// and the sign change at the transit itself is missed.
+double reduced_hour_angle(int body, double mjd0, double lon_west, double h) {
+    double hours = sidereal_minus_ra_hours(body, mjd0, lon_west, h);
+    if (hours >= 12.0) {
+        hours -= HOURS_PER_DAY;
+    } else if (hours < -12.0) {
+        hours += HOURS_PER_DAY;
+    }
+    return TRANSIT_DEG_PER_HOUR * hours;
 }
 
 struct MinuteScan {
@@ -342,15 +364,16 @@ struct MinuteScan {
     int first_sign;  // sign of the hour angle at the start (+1 for 0 or more)
 };
 
-// Signs of the hour angle at start, start + step, ... (60 samples, offsets
-// accumulated); the first change from -1 to +1 at k, k + 1 gives start +
-// k steps.  Sampling stops at that change: later samples cannot alter it.
+// Signs of the reduced hour angle at start, start + step, ... (60 samples,
+// offsets accumulated); the first change from -1 to +1 at k, k + 1 gives
+// start + k steps.  Sampling stops at that change: later samples cannot
+// alter it.
 MinuteScan scan_minutes(int body, double mjd0, double lon_west, int start) {
     MinuteScan scan{0.0, 1};
     double offset = 0.0;
     int previous = 0;
     for (int k = 0; k < TRANSIT_MINUTE_SAMPLES; ++k) {
-        const double ha = transit_hour_angle(body, mjd0, lon_west, start + offset);
+        const double ha = reduced_hour_angle(body, mjd0, lon_west, start + offset);
         const int sign = ha < 0.0 ? -1 : 1;
         if (k == 0) {
             scan.first_sign = sign;

@@ -453,6 +453,21 @@ TEST(SkyTransit, CrossingsNearTheHourAndTheDayBoundaries) {
     }
 }
 
+// The Moon over 126 W, 34 S on 2028-03-26 at an offset of 12.1 hours: its
+// right ascension is 23h59m37s (PyEphem) when it crosses the meridian at
+// 08:14:23 local time, and the sidereal time passes 0 h in the next minute.
+// The minute scan once missed that crossing and gave the end of the scanned
+// half hour, 8.30.
+TEST(SkyTransit, CrossingJustBeforeTheSiderealTimePassesZero) {
+    const double mjd0 = local_midnight_mjd(2028, 3, 26, 12.1);
+    const Transit tr = get_transit(BODY_MOON, mjd0, 126.0);
+    ASSERT_TRUE(tr.found);
+    EXPECT_EQ(hhmm(tr.hours), "8.14");
+    const BodyEvents ev = day_events(BODY_MOON, mjd0, 126.0, -34.0);
+    ASSERT_TRUE(ev.transit.occurs);
+    EXPECT_EQ(hhmm(ev.transit.hours), "8.14");
+}
+
 TEST_F(SkyText, TransitLinesAtTheDayBoundaries) {
     const double mjd0 = local_midnight_mjd(2016, 12, 18, REF_TZ_HOURS);
     struct Case { const char* what; int body; double at_hour, ha_deg; const char* want; };
