@@ -1,5 +1,5 @@
 // One complete sky report of the usage example, every line formatted into
-// memory (nothing written).
+// memory (nothing written); and the same as JSON.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,8 @@
 
 #include "common.hpp"
 #include "main.hpp"
+#include "sky_json.hpp"
+#include "sky_times.hpp"
 
 namespace {
 
@@ -35,5 +37,38 @@ void BM_SkyReport(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_SkyReport)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same request as JSON (--json): the report's quantities, the next
+// events after the present moment, golden and blue hours, and the writer.
+void BM_SkyJsonReport(benchmark::State& state) {
+    RunOptions opt;
+    opt.year = 2016;
+    opt.month = 12;
+    opt.day = 18;
+    opt.latitude = 28.6;
+    opt.longitude = 77.2;
+    opt.tz_hours = 5.5;
+    opt.position_flags = 3;
+    const std::time_t now = 1482040800;
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        sky_json(out, compute_sky(opt, now));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_SkyJsonReport)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Of which the search of the next events (three days of the hourly search
+// for each body, the twilights of six dates).
+void BM_NextEvents(benchmark::State& state) {
+    const Zone zone{5.5, ""};
+    for (auto _ : state) {
+        NextEvents n = next_events(zone, 28.6, 77.2, 1482040800);
+        benchmark::DoNotOptimize(&n);
+    }
+}
+BENCHMARK(BM_NextEvents)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -190,6 +190,13 @@ double zalmst(double mjd, double lon_east) {
     return HOURS_PER_DAY * fpart((gmst + lon_east / DEG_PER_HOUR) / HOURS_PER_DAY);
 }
 
+// sin a = sin dec sin lat + cos dec cos lat cos H, clamped into [-1, 1].
+double altitude_deg(double hour_angle_deg, double dec_deg, double latitude) {
+    const double sin_alt = sin_deg(dec_deg) * sin_deg(latitude)
+                         + cos_deg(dec_deg) * cos_deg(latitude) * cos_deg(hour_angle_deg);
+    return DEG_PER_RAD * std::asin(clamp_unit(sin_alt));
+}
+
 // A = acos((sin dec - sin lat sin alt) / (cos lat cos alt)), 360 - A when the
 // body is west of the meridian or on it (sin H >= 0).  Both inverse-function
 // arguments are clamped into [-1, 1]: rounding can push them an ulp outside
@@ -205,9 +212,7 @@ double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude) {
     const double sin_dec = sin_deg(dec_deg);
     const double sin_lat = sin_deg(latitude);
     const double cos_lat = cos_deg(latitude);
-    const double sin_alt_value =
-        clamp_unit(sin_dec * sin_lat + cos_deg(dec_deg) * cos_lat * cos_deg(hour_angle_deg));
-    const double alt = DEG_PER_RAD * std::asin(sin_alt_value);  // carried in degrees
+    const double alt = altitude_deg(hour_angle_deg, dec_deg, latitude);  // carried in degrees
     const double cos_alt = cos_deg(alt);
 
     if (std::fabs(cos_lat) < POLE_COS_LATITUDE) {
@@ -230,6 +235,7 @@ BodyDirection body_direction(int body, double mjd, double latitude, double lon_e
     dir.azimuth_deg = azimuth_deg(h, pos.dec_deg, latitude);
     dir.dec_deg = pos.dec_deg;
     dir.moon_dec_state = latitude > pos.dec_deg ? 1 : 0;
+    dir.altitude_deg = altitude_deg(h, pos.dec_deg, latitude);
     return dir;
 }
 
@@ -283,45 +289,94 @@ Parabola quad(double ym, double y0, double yp) {
     return p;
 }
 
+namespace {
+
+// The events of one window of the search: the parabola through the samples
+// (above the standard altitude when positive) at hour - 1, hour, hour + 1.
+// One root is a rise when the window begins below, else a set; of two, the
+// first is the set when the body dips below between them, else the rise.
+struct WindowEvents {
+    bool rise = false;
+    bool set = false;
+    double rise_hours = 0.0;
+    double set_hours = 0.0;
+};
+WindowEvents window_events(double hour, double ym, double y0, double yp) {
+    const Parabola p = quad(ym, y0, yp);
+    WindowEvents w;
+    if (p.nz == 1) {
+        if (ym < 0.0) {
+            w.rise = true;
+            w.rise_hours = hour + p.z1;
+        } else {
+            w.set = true;
+            w.set_hours = hour + p.z1;
+        }
+    } else if (p.nz == 2) {
+        w.rise = w.set = true;
+        const bool dips = p.ye < 0.0;
+        w.rise_hours = hour + (dips ? p.z2 : p.z1);
+        w.set_hours = hour + (dips ? p.z1 : p.z2);
+    }
+    return w;
+}
+
+// The sine of the altitude above the standard altitude at `hour`.
+struct AltitudeSamples {
+    int body;
+    double mjd0, lon_west, cos_lat, sin_lat, h0;
+    double at(double hour) const { return sinalt(body, mjd0, hour, lon_west, cos_lat, sin_lat) - h0; }
+};
+AltitudeSamples altitude_samples(int body, double mjd0, double lon_west, double latitude) {
+    return AltitudeSamples{body, mjd0, lon_west, cos_deg(latitude), sin_deg(latitude),
+                           SIN_STD_ALTITUDE[body != 0 ? 1 : 0]};
+}
+
+}  // namespace
+
 // Samples the altitude every hour; each run of three samples (hours h-1, h,
 // h+1 for h = 1, 3, ..., 23) is fitted with a parabola whose roots in the
 // window are the events.  A later root of the same kind replaces an earlier
 // one until both a rise and a set have been found.
 RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
-    const double sin_lat = sin_deg(latitude);
-    const double cos_lat = cos_deg(latitude);
-    const double h0 = SIN_STD_ALTITUDE[body != 0 ? 1 : 0];
-
+    const AltitudeSamples sample = altitude_samples(body, mjd0, lon_west, latitude);
     RiseSet rs;
-    double ym = sinalt(body, mjd0, 0.0, lon_west, cos_lat, sin_lat) - h0;
+    double ym = sample.at(0.0);
     rs.above_at_start = ym > 0.0;
     for (double hour = 1.0; hour < HOURS_PER_DAY; hour += 2.0) {
-        const double y0 = sinalt(body, mjd0, hour, lon_west, cos_lat, sin_lat) - h0;
-        const double yp = sinalt(body, mjd0, hour + 1.0, lon_west, cos_lat, sin_lat) - h0;
-        const Parabola p = quad(ym, y0, yp);
-        if (p.nz == 1) {
-            if (ym < 0.0) {
-                rs.rise_hours = hour + p.z1;
-                rs.rise_found = true;
-            } else {
-                rs.set_hours = hour + p.z1;
-                rs.set_found = true;
-            }
-        } else if (p.nz == 2) {
-            if (p.ye < 0.0) {  // dips below between the roots
-                rs.rise_hours = hour + p.z2;
-                rs.set_hours = hour + p.z1;
-            } else {
-                rs.rise_hours = hour + p.z1;
-                rs.set_hours = hour + p.z2;
-            }
+        const double y0 = sample.at(hour);
+        const double yp = sample.at(hour + 1.0);
+        const WindowEvents w = window_events(hour, ym, y0, yp);
+        if (w.rise) {
+            rs.rise_hours = w.rise_hours;
             rs.rise_found = true;
+        }
+        if (w.set) {
+            rs.set_hours = w.set_hours;
             rs.set_found = true;
         }
         ym = yp;
         if (rs.rise_found && rs.set_found) break;
     }
     return rs;
+}
+
+Crossings rise_set_crossings(int body, double mjd0, double lon_west, double latitude) {
+    const AltitudeSamples sample = altitude_samples(body, mjd0, lon_west, latitude);
+    Crossings c;
+    double ym = sample.at(0.0);
+    c.above_at_start = ym > 0.0;
+    for (double hour = 1.0; hour < HOURS_PER_DAY; hour += 2.0) {
+        const double y0 = sample.at(hour);
+        const double yp = sample.at(hour + 1.0);
+        const WindowEvents w = window_events(hour, ym, y0, yp);
+        const bool rise_first = w.rise && (!w.set || w.rise_hours <= w.set_hours);
+        if (rise_first) c.at[c.count++] = Crossing{w.rise_hours, true};
+        if (w.set) c.at[c.count++] = Crossing{w.set_hours, false};
+        if (w.rise && !rise_first) c.at[c.count++] = Crossing{w.rise_hours, true};
+        ym = yp;
+    }
+    return c;
 }
 
 // ============================================================================

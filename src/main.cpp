@@ -20,6 +20,7 @@
 #include "metar_batch.hpp"
 #include "prtdmetr.hpp"
 #include "sky_json.hpp"
+#include "sky_times.hpp"
 #include "test_cases.hpp"
 #include "time_zone.hpp"
 #include "zone_names.hpp"
@@ -537,9 +538,12 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
     phase(t.jd_now, lit_fraction, moon_age);
     d.moon_age_days = moon_age;
     d.illuminated_percent = static_cast<int>(trim_val(lit_fraction));
+    d.illuminated_fraction = lit_fraction;
 
     MoonPhaseSet phases{};
     d.phase_jd = phase_instants(t, phases);
+    // As the phase name counts it: up to the full moon of the lunation.
+    d.waxing = t.jd_now <= phases[2];
     for (int i = 0; i < 5; ++i) {
         d.phase_offset[i] = offset_at(t.zone, seconds_of(d.phase_jd[i]));
         CivilTime& c = d.phase_local[i];
@@ -552,6 +556,9 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
     const MoonPicture pic = moon_picture(d.phase_name, d.illuminated_percent);
     d.picture = pic.picture;
     d.font_character = moon_font_char(opt.outline, pic.font_index);
+
+    d.next = next_events(t.zone, opt.latitude, opt.longitude, now);
+    d.golden_blue = golden_blue_hours(opt.year, opt.month, opt.day, opt.latitude, opt.longitude, t.day_offset.hours);
     return d;
 }
 

@@ -280,6 +280,12 @@ ephemix_e2e(NAME sky_berlin_july_json EXPECTED sky_berlin_july.json
   ARGS -y 2017 -m 7 -d 15 52.5N 13.4E --tz Europe/Berlin --now @1508500800 --json)
 ephemix_e2e(NAME sky_polar_night_json EXPECTED sky_polar_night.json
   ARGS 78.2N 15.6E -y 2016 -m 12 -d 18 -t 1 --now @1482091200 --json)
+# Berlin in 1880 kept local mean time, +00:53:28: every "local" time is
+# written at +00:53, the same instant as "utc" and "epoch" (the text's
+# 03:36 sunrise is 02:42:32 UTC, 03:35:32+00:53).
+set(BERLIN_1880 -y 1880 -m 6 -d 21 52.5N 13.4E --tz Europe/Berlin --now 1880-06-21T10:00Z)
+ephemix_e2e(NAME sky_berlin_1880_json EXPECTED sky_berlin_1880.json STDERR= ARGS ${BERLIN_1880} --json)
+json_check(sky_berlin_1880 sky ARGS ${BERLIN_1880})
 ephemix_e2e(NAME metar_klax_json EXPECTED metar_klax.json WORKDIR ${NO_STATIONS} ARGS --metar ${KLAX_RICH} --json)
 ephemix_e2e(NAME metar_kbpi_json_stations EXPECTED metar_kbpi_stations.json
   WORKDIR ${PROJECT_SOURCE_DIR}/data ARGS --metarwx ${KBPI_CORPUS} --json)
