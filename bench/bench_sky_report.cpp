@@ -14,11 +14,8 @@
 
 namespace {
 
-void BM_SkyReport(benchmark::State& state) {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    tformat = "%H:%M";
-    moon_format = "%d %b %Y %H:%M";
+// -y 2016 -m 12 -d 18 28.6N 77.2E -t 5.5
+RunOptions usage_example() {
     RunOptions opt;
     opt.year = 2016;
     opt.month = 12;
@@ -27,11 +24,20 @@ void BM_SkyReport(benchmark::State& state) {
     opt.longitude = 77.2;
     opt.tz_hours = 5.5;
     opt.position_flags = 3;
-    const std::time_t now = 1482040800;  // 18 December 2016, 06:00 UT
+    return opt;
+}
+constexpr std::time_t NOW = 1482040800;  // 18 December 2016, 06:00 UT
+
+void BM_SkyReport(benchmark::State& state) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    tformat = "%H:%M";
+    moon_format = "%d %b %Y %H:%M";
+    const RunOptions opt = usage_example();
     std::string out;
     for (auto _ : state) {
         out.clear();
-        sky_report(out, opt, now);
+        sky_report(out, opt, NOW);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
@@ -41,19 +47,11 @@ BENCHMARK(BM_SkyReport)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAg
 // The same request as JSON (--json): the report's quantities, the next
 // events after the present moment, golden and blue hours, and the writer.
 void BM_SkyJsonReport(benchmark::State& state) {
-    RunOptions opt;
-    opt.year = 2016;
-    opt.month = 12;
-    opt.day = 18;
-    opt.latitude = 28.6;
-    opt.longitude = 77.2;
-    opt.tz_hours = 5.5;
-    opt.position_flags = 3;
-    const std::time_t now = 1482040800;
+    const RunOptions opt = usage_example();
     std::string out;
     for (auto _ : state) {
         out.clear();
-        sky_json(out, compute_sky(opt, now));
+        sky_json(out, compute_sky(opt, NOW));
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
@@ -65,7 +63,7 @@ BENCHMARK(BM_SkyJsonReport)->Unit(benchmark::kMicrosecond)->Repetitions(9)->Repo
 void BM_NextEvents(benchmark::State& state) {
     const Zone zone{5.5, ""};
     for (auto _ : state) {
-        NextEvents n = next_events(zone, 28.6, 77.2, 1482040800);
+        NextEvents n = next_events(zone, 28.6, 77.2, NOW);
         benchmark::DoNotOptimize(&n);
     }
 }

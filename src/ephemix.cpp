@@ -332,21 +332,31 @@ AltitudeSamples altitude_samples(int body, double mjd0, double lon_west, double 
                            SIN_STD_ALTITUDE[body != 0 ? 1 : 0]};
 }
 
-}  // namespace
-
-// Samples the altitude every hour; each run of three samples (hours h-1, h,
-// h+1 for h = 1, 3, ..., 23) is fitted with a parabola whose roots in the
-// window are the events.  A later root of the same kind replaces an earlier
-// one until both a rise and a set have been found.
-RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
-    const AltitudeSamples sample = altitude_samples(body, mjd0, lon_west, latitude);
-    RiseSet rs;
+// Walks the windows of the search in order: the samples of hours h-1, h,
+// h+1 for h = 1, 3, ..., 23, taken as they are needed, and the events of
+// each window handed to visit until it answers false.  Returns whether the
+// body is above the standard altitude at hour 0.
+template <typename Visit>
+bool walk_windows(const AltitudeSamples& sample, Visit visit) {
     double ym = sample.at(0.0);
-    rs.above_at_start = ym > 0.0;
+    const bool above_at_start = ym > 0.0;
     for (double hour = 1.0; hour < HOURS_PER_DAY; hour += 2.0) {
         const double y0 = sample.at(hour);
         const double yp = sample.at(hour + 1.0);
-        const WindowEvents w = window_events(hour, ym, y0, yp);
+        if (!visit(window_events(hour, ym, y0, yp))) break;
+        ym = yp;
+    }
+    return above_at_start;
+}
+
+}  // namespace
+
+// Each run of three hourly samples is fitted with a parabola whose roots in
+// the window are the events.  A later root of the same kind replaces an
+// earlier one until both a rise and a set have been found.
+RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
+    RiseSet rs;
+    rs.above_at_start = walk_windows(altitude_samples(body, mjd0, lon_west, latitude), [&](const WindowEvents& w) {
         if (w.rise) {
             rs.rise_hours = w.rise_hours;
             rs.rise_found = true;
@@ -355,27 +365,20 @@ RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
             rs.set_hours = w.set_hours;
             rs.set_found = true;
         }
-        ym = yp;
-        if (rs.rise_found && rs.set_found) break;
-    }
+        return !(rs.rise_found && rs.set_found);
+    });
     return rs;
 }
 
 Crossings rise_set_crossings(int body, double mjd0, double lon_west, double latitude) {
-    const AltitudeSamples sample = altitude_samples(body, mjd0, lon_west, latitude);
     Crossings c;
-    double ym = sample.at(0.0);
-    c.above_at_start = ym > 0.0;
-    for (double hour = 1.0; hour < HOURS_PER_DAY; hour += 2.0) {
-        const double y0 = sample.at(hour);
-        const double yp = sample.at(hour + 1.0);
-        const WindowEvents w = window_events(hour, ym, y0, yp);
+    c.above_at_start = walk_windows(altitude_samples(body, mjd0, lon_west, latitude), [&](const WindowEvents& w) {
         const bool rise_first = w.rise && (!w.set || w.rise_hours <= w.set_hours);
         if (rise_first) c.at[c.count++] = Crossing{w.rise_hours, true};
         if (w.set) c.at[c.count++] = Crossing{w.set_hours, false};
         if (w.rise && !rise_first) c.at[c.count++] = Crossing{w.rise_hours, true};
-        ym = yp;
-    }
+        return true;
+    });
     return c;
 }
 
