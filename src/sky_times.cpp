@@ -32,14 +32,21 @@ NextEvent next_at(const Zone& zone, std::int64_t date_days, double hours, long o
 void next_rise_set(const Zone& zone, int body, double latitude, double longitude, std::int64_t now,
                    std::int64_t today, const LocalOffset& day_offset, NextEvent& rise, NextEvent& set) {
     const double search_end = static_cast<double>(now + NEXT_EVENT_SEARCH_SECONDS);
+    // As the report forms the MJD of a date's local midnight.
+    const auto midnight = [&](std::int64_t k) {
+        return static_cast<double>(today + k + MJD_OF_UNIX_EPOCH) - day_offset.hours / HOURS_PER_DAY;
+    };
+    // Today's midnight at its noon offset lies after the present moment only
+    // on the day the clocks go back, before the change: the day before is
+    // searched too.
+    const std::int64_t first =
+        (midnight(0) - static_cast<double>(MJD_OF_UNIX_EPOCH)) * SECONDS_PER_DAY > static_cast<double>(now) ? -1 : 0;
     bool above_now = false;
     bool beyond = false;
-    for (std::int64_t k = 0; k < 3 && !beyond && !(rise.occurs && set.occurs); ++k) {
-        // As the report forms the MJD of a date's local midnight.
-        const double mjd0 =
-            static_cast<double>(today + k + MJD_OF_UNIX_EPOCH) - day_offset.hours / HOURS_PER_DAY;
+    for (std::int64_t k = first; k < 3 && !beyond && !(rise.occurs && set.occurs); ++k) {
+        const double mjd0 = midnight(k);
         const Crossings c = rise_set_crossings(body, mjd0, 0.0 - longitude, latitude);
-        if (k == 0) above_now = c.above_at_start;
+        if (k == first) above_now = c.above_at_start;
         const double day_start = (mjd0 - static_cast<double>(MJD_OF_UNIX_EPOCH)) * SECONDS_PER_DAY;
         for (int i = 0; i < c.count; ++i) {
             const Crossing& x = c.at[i];

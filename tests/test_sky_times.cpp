@@ -216,6 +216,20 @@ TEST(SkyTimes, NextEventsAcrossAChangeOfOffset) {
     EXPECT_GT(n.sun_set.epoch, n.sun_rise.epoch);
 }
 
+// The night the clocks go back (Berlin, 31 October 2021, 03:00 CEST): at
+// 00:30 CEST the date's midnight at its noon offset (00:00 CET, 01:00 CEST)
+// is still to come, and the Moon rises before it, at 00:48 CEST over 24 E;
+// the day before is searched too, so that rise is not passed over for the
+// one of 1 November.
+TEST(SkyTimes, NextEventsBeforeTheDatesMidnightOnTheDayTheClocksGoBack) {
+    const Zone berlin{0.0, "Europe/Berlin"};
+    select_zone(berlin);
+    const NextEvents n = next_events(berlin, 52.5, 24.0, utc(2021, 10, 30, 22, 30));
+    ASSERT_TRUE(n.moon_rise.occurs);
+    EXPECT_EQ(n.moon_rise.epoch, utc(2021, 10, 30, 22, 48));
+    EXPECT_EQ(n.moon_rise.offset_seconds, 7200);
+}
+
 // ---- Golden and blue hours --------------------------------------------------------------
 
 TEST(SkyTimes, GoldenAndBlueHoursOfTheReferenceDay) {
