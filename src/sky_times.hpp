@@ -34,9 +34,10 @@ CivilTime local_time(std::int64_t epoch, long offset_seconds);
 // and end (the Sun's centre rising and setting through -6 degrees) after
 // `now` and within NEXT_EVENT_SEARCH_SECONDS, for a place (degrees, north
 // and east positive) and a zone.  Rises and sets come from the hourly search
-// of the local date of `now` and the two after it, run as consecutive days
-// from that date's local midnight, so that an event of today has the time of
-// the date's own search; twilights from the dates around them.  Each is
+// of the local date of `now` and the two after it (and the day before, on
+// the day the clocks go back), run as consecutive days from that date's
+// local midnight, so that an event of today has the time of the date's own
+// search; twilights from the dates around them.  Each is
 // given to the minute of local time at the date's offset, truncated, and
 // shown at the offset in force at the instant.  None found: where the body
 // (or the Sun, for the twilight) stays at the end of the search.
