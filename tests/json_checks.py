@@ -122,7 +122,8 @@ def parsed_epoch(rfc3339):
 
 
 def check_instant(value, what):
-    """local, utc and epoch name one instant; local's offset is whole minutes."""
+    """local and utc name the instant of epoch (the schema's patterns hold
+    their forms)."""
     for key in ("local", "utc"):
         seconds = parsed_epoch(value[key])
         if seconds is not None and seconds != value["epoch"]:
@@ -271,9 +272,10 @@ def check_status_bar_values(doc):
         check_instant(nxt[key], "next " + key)
         if not now - 60 < nxt[key]["epoch"] <= now + 48 * 3600:
             fail("next %s %r is not within 48 hours after %s" % (key, nxt[key], doc["now"]))
-    offset = round(doc["request"]["offset_hours"] * 3600)
-    if "zone" not in doc["request"] and (now + offset) // 86400 * 86400 - offset == \
-            parsed_epoch(doc["request"]["date"] + "T00:00:00Z") - offset:
+    # (With a fixed offset, when the requested date is today's.)
+    offset = request_offset(doc)
+    if "zone" not in doc["request"] and \
+            (now + offset) // 86400 * 86400 == parsed_epoch(doc["request"]["date"] + "T00:00:00Z"):
         for body in ("sun", "moon"):
             for event in ("rise", "set"):
                 today = doc[body][event]
