@@ -178,12 +178,23 @@ double lmst(double mjd, double lon_west) {
     return HOURS_PER_DAY * fpart((gmst - lon_west / DEG_PER_HOUR) / HOURS_PER_DAY);
 }
 
+// The same sidereal time as lmst: the polynomial's century count is that of
+// 0h UT, and the hours elapsed since then enter through the 1.0027379093
+// term only.  (Taking the count at the instant instead would count the day's
+// elapsed hours twice and run 3.9 minutes of time ahead per day of UT.)
 double zalmst(double mjd, double lon_east) {
     const double mjd0 = ipart(mjd);
     const double ut = (mjd - mjd0) * HOURS_PER_DAY;
-    const double t = centuries_from_j2000(mjd);
-    const double gmst = gmst_hours(ut, t);
+    const double t0 = centuries_from_j2000(mjd0);
+    const double gmst = gmst_hours(ut, t0);
     return HOURS_PER_DAY * fpart((gmst + lon_east / DEG_PER_HOUR) / HOURS_PER_DAY);
+}
+
+// sin a = sin dec sin lat + cos dec cos lat cos H, clamped into [-1, 1].
+double altitude_deg(double hour_angle_deg, double dec_deg, double latitude) {
+    const double sin_alt = sin_deg(dec_deg) * sin_deg(latitude)
+                         + cos_deg(dec_deg) * cos_deg(latitude) * cos_deg(hour_angle_deg);
+    return DEG_PER_RAD * std::asin(clamp_unit(sin_alt));
 }
 
 // A = acos((sin dec - sin lat sin alt) / (cos lat cos alt)), 360 - A when the
@@ -201,9 +212,7 @@ double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude) {
     const double sin_dec = sin_deg(dec_deg);
     const double sin_lat = sin_deg(latitude);
     const double cos_lat = cos_deg(latitude);
-    const double sin_alt_value =
-        clamp_unit(sin_dec * sin_lat + cos_deg(dec_deg) * cos_lat * cos_deg(hour_angle_deg));
-    const double alt = DEG_PER_RAD * std::asin(sin_alt_value);  // carried in degrees
+    const double alt = altitude_deg(hour_angle_deg, dec_deg, latitude);  // carried in degrees
     const double cos_alt = cos_deg(alt);
 
     if (std::fabs(cos_lat) < POLE_COS_LATITUDE) {
@@ -226,6 +235,7 @@ BodyDirection body_direction(int body, double mjd, double latitude, double lon_e
     dir.azimuth_deg = azimuth_deg(h, pos.dec_deg, latitude);
     dir.dec_deg = pos.dec_deg;
     dir.moon_dec_state = latitude > pos.dec_deg ? 1 : 0;
+    dir.altitude_deg = altitude_deg(h, pos.dec_deg, latitude);
     return dir;
 }
 
@@ -279,45 +289,97 @@ Parabola quad(double ym, double y0, double yp) {
     return p;
 }
 
-// Samples the altitude every hour; each run of three samples (hours h-1, h,
-// h+1 for h = 1, 3, ..., 23) is fitted with a parabola whose roots in the
-// window are the events.  A later root of the same kind replaces an earlier
-// one until both a rise and a set have been found.
-RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
-    const double sin_lat = sin_deg(latitude);
-    const double cos_lat = cos_deg(latitude);
-    const double h0 = SIN_STD_ALTITUDE[body != 0 ? 1 : 0];
+namespace {
 
-    RiseSet rs;
-    double ym = sinalt(body, mjd0, 0.0, lon_west, cos_lat, sin_lat) - h0;
-    rs.above_at_start = ym > 0.0;
+// The events of one window of the search: the parabola through the samples
+// (above the standard altitude when positive) at hour - 1, hour, hour + 1.
+// One root is a rise when the window begins below, else a set; of two, the
+// first is the set when the body dips below between them, else the rise.
+struct WindowEvents {
+    bool rise = false;
+    bool set = false;
+    double rise_hours = 0.0;
+    double set_hours = 0.0;
+};
+WindowEvents window_events(double hour, double ym, double y0, double yp) {
+    const Parabola p = quad(ym, y0, yp);
+    WindowEvents w;
+    if (p.nz == 1) {
+        if (ym < 0.0) {
+            w.rise = true;
+            w.rise_hours = hour + p.z1;
+        } else {
+            w.set = true;
+            w.set_hours = hour + p.z1;
+        }
+    } else if (p.nz == 2) {
+        w.rise = w.set = true;
+        const bool dips = p.ye < 0.0;
+        w.rise_hours = hour + (dips ? p.z2 : p.z1);
+        w.set_hours = hour + (dips ? p.z1 : p.z2);
+    }
+    return w;
+}
+
+// The sine of the altitude above the standard altitude at `hour`.
+struct AltitudeSamples {
+    int body;
+    double mjd0, lon_west, cos_lat, sin_lat, h0;
+    double at(double hour) const { return sinalt(body, mjd0, hour, lon_west, cos_lat, sin_lat) - h0; }
+};
+AltitudeSamples altitude_samples(int body, double mjd0, double lon_west, double latitude) {
+    return AltitudeSamples{body, mjd0, lon_west, cos_deg(latitude), sin_deg(latitude),
+                           SIN_STD_ALTITUDE[body != 0 ? 1 : 0]};
+}
+
+// Walks the windows of the search in order: the samples of hours h-1, h,
+// h+1 for h = 1, 3, ..., 23, taken as they are needed, and the events of
+// each window handed to visit until it answers false.  Returns whether the
+// body is above the standard altitude at hour 0.
+template <typename Visit>
+bool walk_windows(const AltitudeSamples& sample, Visit visit) {
+    double ym = sample.at(0.0);
+    const bool above_at_start = ym > 0.0;
     for (double hour = 1.0; hour < HOURS_PER_DAY; hour += 2.0) {
-        const double y0 = sinalt(body, mjd0, hour, lon_west, cos_lat, sin_lat) - h0;
-        const double yp = sinalt(body, mjd0, hour + 1.0, lon_west, cos_lat, sin_lat) - h0;
-        const Parabola p = quad(ym, y0, yp);
-        if (p.nz == 1) {
-            if (ym < 0.0) {
-                rs.rise_hours = hour + p.z1;
-                rs.rise_found = true;
-            } else {
-                rs.set_hours = hour + p.z1;
-                rs.set_found = true;
-            }
-        } else if (p.nz == 2) {
-            if (p.ye < 0.0) {  // dips below between the roots
-                rs.rise_hours = hour + p.z2;
-                rs.set_hours = hour + p.z1;
-            } else {
-                rs.rise_hours = hour + p.z1;
-                rs.set_hours = hour + p.z2;
-            }
+        const double y0 = sample.at(hour);
+        const double yp = sample.at(hour + 1.0);
+        if (!visit(window_events(hour, ym, y0, yp))) break;
+        ym = yp;
+    }
+    return above_at_start;
+}
+
+}  // namespace
+
+// Each run of three hourly samples is fitted with a parabola whose roots in
+// the window are the events.  A later root of the same kind replaces an
+// earlier one until both a rise and a set have been found.
+RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
+    RiseSet rs;
+    rs.above_at_start = walk_windows(altitude_samples(body, mjd0, lon_west, latitude), [&](const WindowEvents& w) {
+        if (w.rise) {
+            rs.rise_hours = w.rise_hours;
             rs.rise_found = true;
+        }
+        if (w.set) {
+            rs.set_hours = w.set_hours;
             rs.set_found = true;
         }
-        ym = yp;
-        if (rs.rise_found && rs.set_found) break;
-    }
+        return !(rs.rise_found && rs.set_found);
+    });
     return rs;
+}
+
+Crossings rise_set_crossings(int body, double mjd0, double lon_west, double latitude) {
+    Crossings c;
+    c.above_at_start = walk_windows(altitude_samples(body, mjd0, lon_west, latitude), [&](const WindowEvents& w) {
+        const bool rise_first = w.rise && (!w.set || w.rise_hours <= w.set_hours);
+        if (rise_first) c.at[c.count++] = Crossing{w.rise_hours, true};
+        if (w.set) c.at[c.count++] = Crossing{w.set_hours, false};
+        if (w.rise && !rise_first) c.at[c.count++] = Crossing{w.rise_hours, true};
+        return true;
+    });
+    return c;
 }
 
 // ============================================================================
@@ -326,11 +388,33 @@ RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude) {
 
 namespace {
 
-// Hour angle in degrees (not reduced) at h hours after mjd0.
-double transit_hour_angle(int body, double mjd0, double lon_west, double h) {
+// Local sidereal time minus right ascension, in hours (not reduced: both lie
+// in [0, 24), so the difference lies in (-24, 24)), at h hours after mjd0.
+double sidereal_minus_ra_hours(int body, double mjd0, double lon_west, double h) {
     const double mjd = mjd0 + h / HOURS_PER_DAY;
     const EquatorialPosition pos = body_pos(body, centuries_from_j2000(mjd));
-    return TRANSIT_DEG_PER_HOUR * (lmst(mjd, lon_west) - pos.ra_hours);
+    return lmst(mjd, lon_west) - pos.ra_hours;
+}
+
+// Hour angle in degrees (not reduced) at h hours after mjd0: the hourly
+// table of the search.
+double transit_hour_angle(int body, double mjd0, double lon_west, double h) {
+    return TRANSIT_DEG_PER_HOUR * sidereal_minus_ra_hours(body, mjd0, lon_west, h);
+}
+
+// Hour angle in degrees at h hours after mjd0, its hours first reduced into
+// [-12, 12): the minute scan.  Unreduced, the hour angle of a body whose
+// right ascension is just under 24 h jumps from just below 0 to about -360
+// degrees when the sidereal time passes 0 h in the minute after the transit,
+// and the sign change at the transit itself is missed.
+double reduced_hour_angle(int body, double mjd0, double lon_west, double h) {
+    double hours = sidereal_minus_ra_hours(body, mjd0, lon_west, h);
+    if (hours >= 12.0) {
+        hours -= HOURS_PER_DAY;
+    } else if (hours < -12.0) {
+        hours += HOURS_PER_DAY;
+    }
+    return TRANSIT_DEG_PER_HOUR * hours;
 }
 
 struct MinuteScan {
@@ -338,15 +422,16 @@ struct MinuteScan {
     int first_sign;  // sign of the hour angle at the start (+1 for 0 or more)
 };
 
-// Signs of the hour angle at start, start + step, ... (60 samples, offsets
-// accumulated); the first change from -1 to +1 at k, k + 1 gives start +
-// k steps.  Sampling stops at that change: later samples cannot alter it.
+// Signs of the reduced hour angle at start, start + step, ... (60 samples,
+// offsets accumulated); the first change from -1 to +1 at k, k + 1 gives
+// start + k steps.  Sampling stops at that change: later samples cannot
+// alter it.
 MinuteScan scan_minutes(int body, double mjd0, double lon_west, int start) {
     MinuteScan scan{0.0, 1};
     double offset = 0.0;
     int previous = 0;
     for (int k = 0; k < TRANSIT_MINUTE_SAMPLES; ++k) {
-        const double ha = transit_hour_angle(body, mjd0, lon_west, start + offset);
+        const double ha = reduced_hour_angle(body, mjd0, lon_west, start + offset);
         const int sign = ha < 0.0 ? -1 : 1;
         if (k == 0) {
             scan.first_sign = sign;

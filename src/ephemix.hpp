@@ -39,19 +39,23 @@ EquatorialPosition get_moon_pos(double t_centuries);
 // degrees WEST positive; the century count is taken at 0h UT of the day.
 double lmst(double mjd, double lon_west);
 // Local sidereal time, hours in [0, 24), at mjd (UT) for a longitude in
-// degrees EAST positive; the century count is taken at the instant itself.
+// degrees EAST positive; lmst with the longitude's sign turned.
 double zalmst(double mjd, double lon_east);
 
 // Azimuth of a body, degrees from north through east in [0, 360], from its
 // hour angle H (degrees, in [0, 360)), declination and the observer's
 // latitude.  Always finite: see ephemix.cpp for the poles and the zenith.
 double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude);
+// Altitude of a body's centre, degrees in [-90, 90], from the same three:
+// geometric (no refraction), as seen from the Earth's centre.
+double altitude_deg(double hour_angle_deg, double dec_deg, double latitude);
 
-// What the azalt lines show.
+// What the azalt lines show, and the altitude (which they do not).
 struct BodyDirection {
-    double azimuth_deg;  // degrees from north through east, [0, 360]
-    double dec_deg;      // declination, degrees
-    int moon_dec_state;  // 1 when latitude > declination, else 0
+    double azimuth_deg;   // degrees from north through east, [0, 360]
+    double dec_deg;       // declination, degrees
+    int moon_dec_state;   // 1 when latitude > declination, else 0
+    double altitude_deg;  // geometric, degrees
 };
 // Current direction of a body at mjd (UT), longitude EAST positive.
 BodyDirection body_direction(int body, double mjd, double latitude, double lon_east);
@@ -94,6 +98,21 @@ struct RiseSet {
 //   mjd0      MJD (UT) of the local midnight that begins the day searched
 //   lon_west  degrees, WEST positive; latitude degrees, north positive
 RiseSet find_rise_set(int body, double mjd0, double lon_west, double latitude);
+
+// Every rise and set of the same hourly search, in order of time: the roots
+// of all twelve windows (find_rise_set stops once it has a rise and a set,
+// and keeps one of each).  The same samples give the same roots, so a rise
+// or set that both find has the same time in both.
+struct Crossing {
+    double hours;  // after mjd0, 0 to 24
+    bool rise;     // a rise, else a set
+};
+struct Crossings {
+    std::array<Crossing, 24> at{};  // at most two a window
+    int count = 0;
+    bool above_at_start = false;
+};
+Crossings rise_set_crossings(int body, double mjd0, double lon_west, double latitude);
 
 // Upper meridian transit: found is kept apart from the time, since a transit
 // in the first minute of the day is at 0.0 hours.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <algorithm>
+#include <vector>
 
 #include "antoi.hpp"
 #include "common.hpp"
@@ -19,9 +20,11 @@
 #include "metar_batch.hpp"
 #include "prtdmetr.hpp"
 #include "sky_json.hpp"
+#include "sky_times.hpp"
 #include "standard_output.hpp"
 #include "test_cases.hpp"
 #include "time_zone.hpp"
+#include "zone_names.hpp"
 
 // ============================================================================
 // Calendar conversions
@@ -536,9 +539,12 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
     phase(t.jd_now, lit_fraction, moon_age);
     d.moon_age_days = moon_age;
     d.illuminated_percent = static_cast<int>(trim_val(lit_fraction));
+    d.illuminated_fraction = lit_fraction;
 
     MoonPhaseSet phases{};
     d.phase_jd = phase_instants(t, phases);
+    // As the phase name counts it: up to the full moon of the lunation.
+    d.waxing = t.jd_now <= phases[2];
     for (int i = 0; i < 5; ++i) {
         d.phase_offset[i] = offset_at(t.zone, seconds_of(d.phase_jd[i]));
         CivilTime& c = d.phase_local[i];
@@ -551,6 +557,9 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
     const MoonPicture pic = moon_picture(d.phase_name, d.illuminated_percent);
     d.picture = pic.picture;
     d.font_character = moon_font_char(opt.outline, pic.font_index);
+
+    d.next = next_events(t.zone, opt.latitude, opt.longitude, now);
+    d.golden_blue = golden_blue_hours(opt.year, opt.month, opt.day, opt.latitude, opt.longitude, t.day_offset.hours);
     return d;
 }
 
@@ -589,7 +598,8 @@ const char MORE_HELP_TEXT[] =
     "  --version           the program's name and version\n"
     "  --tz AREA/LOCATION  a zone of the system's time-zone database instead of -t;\n"
     "                      the date's times use the offset of its local noon, the\n"
-    "                      moon-phase dates the offset in force at each of them\n"
+    "                      moon-phase dates the offset in force at each of them;\n"
+    "                      a zone it does not have is an error (exit status 2)\n"
     "  --now TIME          the present moment instead of the system clock:\n"
     "                      YYYY-MM-DDTHH:MM[:SS]Z (UTC) or @EPOCH_SECONDS\n"
     "  -n N                read and ignored\n"
@@ -712,13 +722,26 @@ void set_moon_format(RunOptions&, char* value) {
     remove_chars(value, '+');
     moon_format = value;
 }
-// A named zone replaces the offset given before (until a later "-t").
+// A named zone replaces the offset given before (until a later "-t").  A
+// name the database does not have is kept for the error the run ends with.
 void set_zone(RunOptions& opt, char* value) {
     if (!is_known_zone(value)) {
-        warn(option_and_value("--tz", value), "unknown time zone, ignored");
+        opt.unknown_zone = value;
         return;
     }
     opt.zone_name = value;
+}
+
+// "ephemix: --tz Berlin: unknown time zone, did you mean Europe/Berlin?"
+void report_unknown_zone(const std::string& name) {
+    const std::vector<std::string> closest = closest_zone_names(name, zone_names());
+    std::string what = "unknown time zone";
+    for (std::size_t i = 0; i < closest.size(); ++i) {
+        what += i == 0 ? ", did you mean " : i + 1 == closest.size() ? " or " : ", ";
+        what += closest[i];
+    }
+    if (!closest.empty()) what += "?";
+    warn(option_and_value("--tz", name.c_str()), what);
 }
 void set_now(RunOptions& opt, char* value) {
     std::string why;
@@ -906,6 +929,11 @@ int ephemix_main(int argc, char** argv) {
             return finish_standard_output(0);
         case ArgumentsEnd::Done:
             break;
+    }
+    // An unknown zone would give a report at the wrong offset: no report.
+    if (!opt.unknown_zone.empty()) {
+        report_unknown_zone(opt.unknown_zone);
+        return 2;
     }
 
     // A JSON document ends with its own line end; every other mode ends

@@ -28,6 +28,8 @@ struct RunOptions {
     // "--tz": a zone of the time-zone database; when set it stands for the
     // offset (a later "-t" clears it).
     std::string zone_name;
+    // The last "--tz" value that names no zone of the database: an error.
+    std::string unknown_zone;
     // "--json": the report as JSON instead of text.
     bool json = false;
     // "--metar-file", "--metarwx-file": a file of reports, one per line

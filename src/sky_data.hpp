@@ -1,7 +1,8 @@
 // sky_data: the quantities of one sky report as values, for the writers
 // that do not print the key="value" lines (the JSON report).  The driver's
 // compute_sky fills it with the same routines and in the same way as the
-// key="value" report.
+// key="value" report, and adds what only the JSON gives (sky_times: the
+// next events after the present moment, golden and blue hours).
 #pragma once
 
 #include <array>
@@ -19,6 +20,35 @@ struct CivilTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
+};
+
+// An instant after the present moment, found within the search of
+// next_events (sky_times): to the minute of local time, truncated; or none,
+// with where the body (or the Sun, for a twilight) stays meanwhile.
+struct NextEvent {
+    bool occurs = false;
+    std::int64_t epoch = 0;    // seconds since 1970-01-01 00:00:00 UTC
+    long offset_seconds = 0;   // of the local time in force then
+    NoEvent why = NoEvent::BelowHorizon;
+};
+struct NextEvents {
+    NextEvent sun_rise, sun_set, moon_rise, moon_set;
+    NextEvent civil_begin, civil_end;  // the Sun rising and setting through -6 degrees
+};
+
+// One period of the Sun between two altitudes, morning or evening: its
+// begin and end are events of the requested date (hours from its local
+// midnight, at the date's offset; they can lie just outside 0 to 24 hours),
+// or do not occur when the Sun stays above or below that limit all day.
+struct SunPeriod {
+    SkyEvent begin;
+    SkyEvent end;
+};
+// Golden hour: the Sun between -4 and +6 degrees; blue hour: between -6 and
+// -4 degrees (geometric altitude of its centre).
+struct GoldenBlueHours {
+    SunPeriod golden_morning, golden_evening;
+    SunPeriod blue_morning, blue_evening;
 };
 
 struct SkyData {
@@ -45,6 +75,8 @@ struct SkyData {
     double moon_age_days = 0.0;
     int illuminated_percent = 0;      // at the present moment
     int illuminated_percent_24h = 0;  // 24 hours later
+    double illuminated_fraction = 0.0;  // at the present moment, 0 to 1
+    bool waxing = false;  // before the full moon of the present lunation
     // Last new moon, then the next first quarter, full moon, last quarter
     // and new moon still to come: Julian Dates (UT), and each as local time
     // (truncated to the second, as the phase-date lines show it) at the
@@ -56,4 +88,7 @@ struct SkyData {
     std::array<std::string, 3> phase_words;  // moonp1, moonp2, moonp3
     int picture = 0;
     char font_character = '\0';
+
+    NextEvents next;
+    GoldenBlueHours golden_blue;
 };

@@ -1,66 +1,86 @@
 #include "sky_json.hpp"
 
-#include <cstdio>
-
 #include "json_writer.hpp"
+#include "sky_times.hpp"
 
 namespace {
 
-// "+05:30", "-09:30", "+00:00"; seconds only when the offset has them (the
-// local mean time of old dates in a named zone).
-std::string offset_text(long seconds) {
-    const char sign = seconds < 0 ? '-' : '+';
-    const long magnitude = seconds < 0 ? -seconds : seconds;
-    const int h = static_cast<int>(magnitude / 3600 % 100);
-    const int m = static_cast<int>(magnitude / 60 % 60);
-    const int s = static_cast<int>(magnitude % 60);
-    char text[16];
-    if (s != 0) {
-        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", sign, h, m, s);
-    } else {
-        std::snprintf(text, sizeof text, "%c%02d:%02d", sign, h, m);
-    }
-    return text;
+// The times are put together digit by digit rather than with snprintf,
+// which took most of the writer's time: a run of the usage example with
+// --json takes 1,097,000 instructions instead of 1,334,000 (callgrind), for
+// the same bytes (the e2e files and pinned digests were made with snprintf).
+
+// value (0 or more) in at least `width` digits, zero-padded.
+void put_digits(std::string& out, std::int64_t value, int width) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i) out.push_back('0');
+    while (n > 0) out.push_back(digits[--n]);
 }
 
-// The calendar date of a day count, "YYYY-MM-DD" ("+10000-01-01" after the
-// year 9999, as ISO 8601 writes expanded years).
+// "+05:30", "-09:30", "+00:00": hours and minutes, as RFC 3339 offsets are
+// (the caller rounds an offset with seconds to the minute).
+void put_offset(std::string& out, long seconds) {
+    const long magnitude = seconds < 0 ? -seconds : seconds;
+    out.push_back(seconds < 0 ? '-' : '+');
+    put_digits(out, magnitude / 3600 % 100, 2);
+    out.push_back(':');
+    put_digits(out, magnitude / 60 % 60, 2);
+}
+
+// "YYYY-MM-DD" ("+10000-01-01" after the year 9999, as ISO 8601 writes
+// expanded years).
+void put_date(std::string& out, std::int64_t year, int month, int day) {
+    if (year > 9999) out.push_back('+');
+    put_digits(out, year, 4);
+    out.push_back('-');
+    put_digits(out, month, 2);
+    out.push_back('-');
+    put_digits(out, day, 2);
+}
 std::string date_text(std::int64_t days) {
     std::int64_t y = 0;
     int m = 0;
     int d = 0;
     civil_from_days(days, y, m, d);
-    char text[40];
-    std::snprintf(text, sizeof text, y > 9999 ? "+%lld-%02d-%02d" : "%04lld-%02d-%02d",
-                  static_cast<long long>(y), m, d);
+    std::string text;
+    put_date(text, y, m, d);
     return text;
 }
 
-// Local time of an event: `hours` after the midnight that begins the date
-// `date_days`, truncated to the minute.
-std::string event_time(std::int64_t date_days, double hours, const LocalOffset& offset) {
-    const ClockTime c = split_hours(hours);
-    const std::int64_t minutes = date_days * 1440 + static_cast<std::int64_t>(c.hours) * 60 + c.minutes;
-    const std::int64_t days = floor_div(minutes, 1440);
-    const std::int64_t of_day = minutes - days * 1440;
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "T%02d:%02d", static_cast<int>(of_day / 60), static_cast<int>(of_day % 60));
-    return date_text(days) + clock + offset_text(offset.seconds);
+// "THH:MM:SS".
+void put_clock(std::string& out, int hour, int minute, int second) {
+    out.push_back('T');
+    put_digits(out, hour, 2);
+    out.push_back(':');
+    put_digits(out, minute, 2);
+    out.push_back(':');
+    put_digits(out, second, 2);
 }
 
-std::string instant_time(const CivilTime& c, const LocalOffset& offset) {
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "T%02d:%02d:%02d", c.hour, c.minute, c.second);
-    return date_text(days_from_civil(c.year, c.month, c.day)) + clock + offset_text(offset.seconds);
+// "2016-12-18T07:08:00+05:30": the instant as local time at its offset
+// rounded to the minute.
+std::string local_text(std::int64_t epoch, long offset_seconds) {
+    const CivilTime c = local_time(epoch, offset_seconds);
+    std::string text;
+    put_date(text, c.year, c.month, c.day);
+    put_clock(text, c.hour, c.minute, c.second);
+    put_offset(text, minute_offset(offset_seconds));
+    return text;
 }
 
-std::string utc_time(std::int64_t seconds) {
+// "2016-12-18T01:38:00Z".
+std::string utc_text(std::int64_t seconds) {
     const std::int64_t days = floor_div(seconds, 86400);
-    const std::int64_t of_day = seconds - days * 86400;
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "T%02d:%02d:%02dZ", static_cast<int>(of_day / 3600),
-                  static_cast<int>(of_day / 60 % 60), static_cast<int>(of_day % 60));
-    return date_text(days) + clock;
+    const auto of_day = static_cast<int>(seconds - days * 86400);
+    std::string text = date_text(days);
+    put_clock(text, of_day / 3600, of_day / 60 % 60, of_day % 60);
+    text.push_back('Z');
+    return text;
 }
 
 void string_value(JsonWriter& w, const std::string& text) { write_json_string(w, text); }
@@ -78,6 +98,14 @@ void string_field(JsonWriter& w, const char* key, const std::string& text) {
     string_value(w, text);
 }
 
+// "local", "utc" and "epoch" of an instant, in the object being written.
+void instant_members(JsonWriter& w, std::int64_t epoch, long offset_seconds) {
+    string_field(w, "local", local_text(epoch, offset_seconds));
+    string_field(w, "utc", utc_text(epoch));
+    w.Key("epoch");
+    w.Int64(epoch);
+}
+
 const char* state_text(NoEvent why) {
     switch (why) {
         case NoEvent::AboveHorizon: return "above_horizon";
@@ -87,20 +115,48 @@ const char* state_text(NoEvent why) {
     return "";
 }
 
-// "<key>": {"local": ..., "hours": ...}, or "<key>": null and
-// "<key>_state": why.
+// "<key>": null and "<key>_state": why.
+void no_event_field(JsonWriter& w, const char* key, NoEvent why) {
+    w.Key(key);
+    w.Null();
+    w.Key((std::string(key) + "_state").c_str());
+    w.String(state_text(why));
+}
+
+// "<key>": {"local", "utc", "epoch", "hours"} of an event `hours` after the
+// local midnight that begins the date, to the minute as the text shows it;
+// or null and its state.
 void event_field(JsonWriter& w, const char* key, const SkyEvent& e, std::int64_t date_days,
                  const LocalOffset& offset) {
-    w.Key(key);
     if (!e.occurs) {
-        w.Null();
-        w.Key((std::string(key) + "_state").c_str());
-        w.String(state_text(e.why));
+        no_event_field(w, key, e.why);
         return;
     }
+    w.Key(key);
     w.StartObject();
-    string_field(w, "local", event_time(date_days, e.hours, offset));
+    instant_members(w, event_epoch(date_days, e.hours, offset.seconds), offset.seconds);
     number_field(w, "hours", e.hours);
+    w.EndObject();
+}
+
+void next_field(JsonWriter& w, const char* key, const NextEvent& e) {
+    if (!e.occurs) {
+        no_event_field(w, key, e.why);
+        return;
+    }
+    w.Key(key);
+    w.StartObject();
+    instant_members(w, e.epoch, e.offset_seconds);
+    w.EndObject();
+}
+
+// "morning" or "evening": {"begin": event, "end": event}.
+void period_field(JsonWriter& w, const char* key, const SunPeriod& p, std::int64_t date_days,
+                  const LocalOffset& offset) {
+    w.Key(key);
+    w.StartObject();
+    event_field(w, "begin", p.begin, date_days, offset);
+    event_field(w, "end", p.end, date_days, offset);
     w.EndObject();
 }
 
@@ -121,6 +177,7 @@ void direction(JsonWriter& w, const char* key, const BodyDirection& dir, bool mo
     w.Key(key);
     w.StartObject();
     number_field(w, "azimuth_deg", dir.azimuth_deg);
+    number_field(w, "altitude_deg", dir.altitude_deg);
     number_field(w, "declination_deg", dir.dec_deg);
     if (moon) {
         int_field(w, "declination_state", dir.moon_dec_state);
@@ -148,7 +205,9 @@ void sky_json(std::string& out, const SkyData& d) {
         string_field(w, "zone", d.zone_name);
     }
     w.EndObject();
-    string_field(w, "now", utc_time(d.now));
+    string_field(w, "now", utc_text(d.now));
+    w.Key("now_epoch");
+    w.Int64(d.now);
 
     body_events(w, "sun", d.sun, true, date_days, offset);
     body_events(w, "sun_next_day", d.sun_next_day, true, date_days + 1, offset);
@@ -168,6 +227,26 @@ void sky_json(std::string& out, const SkyData& d) {
         w.EndObject();
     }
     w.EndObject();
+    w.Key("golden_hour");
+    w.StartObject();
+    period_field(w, "morning", d.golden_blue.golden_morning, date_days, offset);
+    period_field(w, "evening", d.golden_blue.golden_evening, date_days, offset);
+    w.EndObject();
+    w.Key("blue_hour");
+    w.StartObject();
+    period_field(w, "morning", d.golden_blue.blue_morning, date_days, offset);
+    period_field(w, "evening", d.golden_blue.blue_evening, date_days, offset);
+    w.EndObject();
+
+    w.Key("next");
+    w.StartObject();
+    next_field(w, "sun_rise", d.next.sun_rise);
+    next_field(w, "sun_set", d.next.sun_set);
+    next_field(w, "moon_rise", d.next.moon_rise);
+    next_field(w, "moon_set", d.next.moon_set);
+    next_field(w, "civil_twilight_begin", d.next.civil_begin);
+    next_field(w, "civil_twilight_end", d.next.civil_end);
+    w.EndObject();
 
     w.Key("position");
     w.StartObject();
@@ -180,9 +259,15 @@ void sky_json(std::string& out, const SkyData& d) {
     number_field(w, "age_days", d.moon_age_days);
     int_field(w, "illuminated_percent", d.illuminated_percent);
     int_field(w, "illuminated_percent_24h", d.illuminated_percent_24h);
+    number_field(w, "illuminated_fraction", d.illuminated_fraction);
+    w.Key("waxing");
+    w.Bool(d.waxing);
     const char* const phases[5] = {"last_new_moon", "first_quarter", "full_moon", "last_quarter", "next_new_moon"};
     for (int i = 0; i < 5; ++i) {
-        string_field(w, phases[i], instant_time(d.phase_local[i], d.phase_offset[i]));
+        w.Key(phases[i]);
+        w.StartObject();
+        instant_members(w, civil_epoch(d.phase_local[i], d.phase_offset[i].seconds), d.phase_offset[i].seconds);
+        w.EndObject();
     }
     string_field(w, "name", d.phase_name);
     w.Key("words");

@@ -1,10 +1,14 @@
 // sky_json: the sky report as one JSON object (schemas/sky.schema.json).
 //
-// Events are local ISO 8601 times with their offset ("2016-12-18T07:08+05:30",
-// truncated to the minute as the key="value" report shows them) and decimal
-// hours from the local midnight that begins their date; an event that does
-// not occur is null, with a state saying why.  The five phase instants are
-// local ISO 8601 times to the second; the present moment is UTC.
+// Every event and instant is an object of the same instant three ways:
+// "local" (RFC 3339 at its offset, the offset rounded to the minute where it
+// has seconds), "utc" (RFC 3339, "Z") and "epoch" (whole seconds since
+// 1970).  The events of the date add "hours" from the local midnight that
+// begins it, and are given to the minute as the key="value" report shows
+// them (truncated); one that does not occur is null, with a state saying
+// why.  The five phase instants are given to the second; the present moment
+// in UTC.  The values come from sky_data and sky_times; nothing is computed
+// here but the texts.
 #pragma once
 
 #include <string>

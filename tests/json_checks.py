@@ -11,6 +11,7 @@ EPHEMIX may be preceded by the emulator named in $EPHEMIX_EMULATOR.  Exits
 with 1 and a message on the first difference.
 """
 
+import datetime
 import json
 import os
 import re
@@ -108,14 +109,52 @@ def clock_of(local):
     return local.split("T")[1][:5]
 
 
-def without_offset(local):
-    """A local ISO 8601 time without its offset and without a "+" of an
-    expanded year."""
-    return re.sub(r"[+-][0-9:]+$", "", local).lstrip("+")
+def parsed_epoch(rfc3339):
+    """Seconds since 1970 of an RFC 3339 time, or None for a year Python's
+    datetime cannot hold (0, or after 9999, written +10000)."""
+    try:
+        t = datetime.datetime.fromisoformat(rfc3339.replace("Z", "+00:00"))
+    except ValueError:
+        if re.match(r"^(\+|0000-)", rfc3339):
+            return None
+        fail("not an RFC 3339 time: %r" % rfc3339)
+    return int(t.timestamp())
 
 
-def check_event(text, prefix, event, what):
-    """A rise, set or transit of the JSON against its key="value" lines."""
+def check_instant(value, what):
+    """local and utc name the instant of epoch (the schema's patterns hold
+    their forms)."""
+    for key in ("local", "utc"):
+        seconds = parsed_epoch(value[key])
+        if seconds is not None and seconds != value["epoch"]:
+            fail("%s: %s %r is not epoch %d" % (what, key, value[key], value["epoch"]))
+
+
+def days_from_civil(y, m, d):
+    """Days from 1970-01-01 of a proleptic Gregorian date (any year)."""
+    y -= m <= 2
+    era = y // 400
+    yoe = y - era * 400
+    doy = (153 * (m + (-3 if m > 2 else 9)) + 2) // 5 + d - 1
+    return era * 146097 + yoe * 365 + yoe // 4 - yoe // 100 + doy - 719468
+
+
+def clock_at(epoch, offset_seconds):
+    """"HH:MM" of an instant at an offset."""
+    of_day = (epoch + offset_seconds) % 86400
+    return "%02d:%02d" % (of_day // 3600, of_day // 60 % 60)
+
+
+def request_offset(doc):
+    """The date's offset in whole seconds, as the program rounds it."""
+    x = doc["request"]["offset_hours"] * 3600
+    return int(x + 0.5) if x >= 0 else -int(-x + 0.5)
+
+
+def check_event(text, prefix, event, what, offset):
+    """A rise, set or transit of the JSON against its key="value" lines; the
+    text's clock time is that of the epoch at the date's offset (local is at
+    that offset rounded to the minute)."""
     key = prefix + "_" + event
     name = {"mer_trans": "transit"}.get(event, event)
     value = what[name]
@@ -130,8 +169,9 @@ def check_event(text, prefix, event, what):
     h, m = clock(value["hours"])
     if text.get(key) != "%02d:%02d" % (h, m) or text.get(key + "_T") != "%d.%02d" % (h, m):
         fail("%s: text %r/%r, JSON %r" % (key, text.get(key), text.get(key + "_T"), value))
-    if clock_of(value["local"]) != "%02d:%02d" % (h, m):
-        fail("%s: local time %r does not show %02d:%02d" % (key, value["local"], h, m))
+    if clock_at(value["epoch"], offset) != "%02d:%02d" % (h, m):
+        fail("%s: %r is not %02d:%02d at the offset %d s" % (key, value, h, m, offset))
+    check_instant(value, key)
 
 
 def check_sky(program, args):
@@ -146,10 +186,11 @@ def check_sky(program, args):
     today = dict(first)
     for k, v in next_day.items():
         today[k] = v
+    offset = request_offset(doc)
     for event in ("rise", "set", "mer_trans"):
-        check_event(first, "sun", event, doc["sun_next_day"])
-        check_event(today, "sun", event, doc["sun"])
-        check_event(first, "moon", event, doc["moon"])
+        check_event(first, "sun", event, doc["sun_next_day"], offset)
+        check_event(today, "sun", event, doc["sun"], offset)
+        check_event(first, "moon", event, doc["moon"], offset)
     for block, source in ((doc["sun_next_day"], first), (doc["sun"], today)):
         if source["length_day_raw"] != "%.6f" % block["day_length_hours"]:
             fail("length_day_raw: text %r, JSON %r" % (source["length_day_raw"], block["day_length_hours"]))
@@ -164,8 +205,9 @@ def check_sky(program, args):
                 fail("%s twilight: text %r, JSON %r" % (kind, text.get(prefix + "_twilt_R"), t))
             continue
         for end, key in (("begin", "_twilt_R"), ("end", "_twilt_S")):
-            if text[prefix + key] != clock_of(t[end]["local"]):
+            if text[prefix + key] != clock_at(t[end]["epoch"], offset):
                 fail("%s%s: text %r, JSON %r" % (prefix, key, text[prefix + key], t[end]))
+            check_instant(t[end], prefix + key)
     pos = doc["position"]
     for key, value in (("sun_az", pos["sun"]["azimuth_deg"]), ("sun_dec", pos["sun"]["declination_deg"]),
                        ("moon_az", pos["moon"]["azimuth_deg"]), ("moon_dec", pos["moon"]["declination_deg"])):
@@ -182,8 +224,17 @@ def check_sky(program, args):
     for key, name in (("Last_New_Moon", "last_new_moon"), ("First_Quarter", "first_quarter"),
                       ("Full_Moon", "full_moon"), ("Last_Quarter", "last_quarter"),
                       ("Next_New_Moon", "next_new_moon")):
-        if text[key] != without_offset(phase[name]):
+        # The text is local time at the offset in force then, which local
+        # shows rounded to the minute: the same instant within 30 s.
+        m = re.fullmatch(r"(-?\d+)-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)", text[key])
+        y, mo, d, h, mi, sec = (int(g) for g in m.groups())
+        local = days_from_civil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec
+        shown = re.search(r"([+-])(\d\d):(\d\d)$", phase[name]["local"])
+        minutes = int(shown.group(2)) * 60 + int(shown.group(3))
+        rounded = (1 if shown.group(1) == "+" else -1) * minutes * 60
+        if abs(local - rounded - phase[name]["epoch"]) > 30:
             fail("%s: text %r, JSON %r" % (key, text[key], phase[name]))
+        check_instant(phase[name], key)
     if text["percentilluminated"] != str(phase["illuminated_percent_24h"]):
         fail("percentilluminated (24 h ahead)")
     if text["percentilluminated#2"] != str(phase["illuminated_percent"]):
@@ -193,6 +244,64 @@ def check_sky(program, args):
         fail("phase name and words")
     if text["moonImage"] != "%02d" % phase["picture"] or text["moonfontchar"] != phase["font_character"]:
         fail("picture and font character")
+    check_status_bar_values(doc)
+
+
+def check_status_bar_values(doc):
+    """What the JSON gives beyond the text, against the rest of it."""
+    now = doc["now_epoch"]
+    if parsed_epoch(doc["now"]) != now:
+        fail("now %r is not now_epoch %d" % (doc["now"], now))
+    phase = doc["moon_phase"]
+    if int(100 * phase["illuminated_fraction"] + 0.5) != phase["illuminated_percent"]:
+        fail("illuminated fraction %r, percent %r" % (phase["illuminated_fraction"], phase["illuminated_percent"]))
+    name = phase["name"]
+    if (name.startswith("Waxing") or name == "First Quarter") and not phase["waxing"] or \
+            (name.startswith("Waning") or name == "Last Quarter") and phase["waxing"]:
+        fail("%s with waxing %r" % (name, phase["waxing"]))
+    for body in ("sun", "moon"):
+        if not -90 <= doc["position"][body]["altitude_deg"] <= 90:
+            fail("%s altitude %r" % (body, doc["position"][body]["altitude_deg"]))
+
+    # The next events: after the present moment (to the minute, truncated),
+    # within 48 hours; an event of today's search still to come is the next.
+    nxt = doc["next"]
+    for key in ("sun_rise", "sun_set", "moon_rise", "moon_set", "civil_twilight_begin", "civil_twilight_end"):
+        if nxt[key] is None:
+            continue
+        check_instant(nxt[key], "next " + key)
+        if not now - 60 < nxt[key]["epoch"] <= now + 48 * 3600:
+            fail("next %s %r is not within 48 hours after %s" % (key, nxt[key], doc["now"]))
+    # (With a fixed offset, when the requested date is today's.)
+    offset = request_offset(doc)
+    if "zone" not in doc["request"] and \
+            (now + offset) // 86400 * 86400 == parsed_epoch(doc["request"]["date"] + "T00:00:00Z"):
+        for body in ("sun", "moon"):
+            for event in ("rise", "set"):
+                today = doc[body][event]
+                if today is not None and today["epoch"] > now and nxt[body + "_" + event] != \
+                        {k: today[k] for k in ("local", "utc", "epoch")}:
+                    fail("next %s_%s %r, today's still to come %r" % (body, event, nxt[body + "_" + event], today))
+
+    # Golden and blue hours share their -4 degree limits; the blue hours
+    # begin and end with the civil twilight.
+    golden, blue, civil = doc["golden_hour"], doc["blue_hour"], doc["twilight"]["civil"]
+    for part, shared, other in (("morning", "begin", "end"), ("evening", "end", "begin")):
+        if golden[part][shared] != blue[part][other]:
+            fail("golden hour %s %s %r, blue hour %s %r" % (part, shared, golden[part][shared], other, blue[part][other]))
+        for period in (golden[part], blue[part]):
+            for end in ("begin", "end"):
+                if period[end] is not None:
+                    check_instant(period[end], "%s %s" % (part, end))
+    # (Where the offset is half a day or more from local mean time the golden
+    # and blue hours come from the neighbouring date of the model.)
+    request = doc["request"]
+    same_model_date = abs(request["offset_hours"] - request["longitude_deg"] / 15) < 12
+    for part, end in (("morning", "begin"), ("evening", "end")) if same_model_date else ():
+        twilight, limit = civil[end], blue[part][end]
+        if (twilight is None) != (limit is None) or \
+                twilight is not None and clock_of(twilight["local"]) != clock_of(limit["local"]):
+            fail("civil twilight %s %r, blue hour %s %r" % (end, twilight, part, limit))
 
 
 # ---- METAR ------------------------------------------------------------------------

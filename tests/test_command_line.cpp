@@ -198,9 +198,12 @@ TEST(CommandLine, ZoneAndOffsetTheLaterCounts) {
         EXPECT_TRUE(p.opt.zone_name.empty());
         EXPECT_DOUBLE_EQ(p.opt.tz_hours, 3.0);
     }
-    {   // Values that are not taken change nothing.
+    {   // Values that are not taken change nothing; an unknown zone is kept
+        // for the error the run ends with.
         const Parsed p = parse({"--tz", "Europe/Berlin", "-t", "99", "--tz", "Nowhere/Else"});
         EXPECT_EQ(p.opt.zone_name, "Europe/Berlin");
+        EXPECT_EQ(p.opt.unknown_zone, "Nowhere/Else");
+        EXPECT_TRUE(parse({"--tz", "Europe/Berlin"}).opt.unknown_zone.empty());
     }
 }
 

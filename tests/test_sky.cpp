@@ -164,21 +164,41 @@ TEST(SkyPositions, RightAscensionNeverNegativeAndDeclinationBounded) {
 TEST(SkyPositions, SiderealTime) {
     // Greenwich mean sidereal time at 2000 January 1, 12h UT: 18.697374558 h.
     EXPECT_NEAR(lmst(MJD_J2000, 0.0), 18.697374558, 1e-7);
-    // At 0h UT both routines take the century count at the same instant.
-    EXPECT_DOUBLE_EQ(zalmst(57740.0, 0.0), lmst(57740.0, 0.0));
     // One hour of longitude, west positive for lmst, east positive for zalmst.
     const double mjd = 57740.2708333333;
     EXPECT_NEAR(lmst(mjd, 15.0), std::fmod(lmst(mjd, 0.0) - 1.0 + 24.0, 24.0), 1e-9);
     EXPECT_NEAR(zalmst(mjd, 15.0), std::fmod(zalmst(mjd, 0.0) + 1.0, 24.0), 1e-9);
+    // Greenwich mean sidereal time 18.697374558 + 24.06570982441908 D hours,
+    // D days of UT from 2000 January 1, 12h UT (good to 0.1 s of time this
+    // century): 2016-12-18 06:30 UT and 2028-03-26 18:00 UT.  zalmst once
+    // took the polynomial's century count at the instant instead of at 0h UT
+    // and ran ahead by 3.9 min of time per day of UT elapsed (a minute at
+    // 06:30, 0.0177 h).
+    struct Case { double mjd, gmst_hours; };
+    const Case cases[] = {{57740.0 + 6.5 / 24.0, 12.320388161}, {62221.75, 6.297597337}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(lmst(c.mjd, 0.0), c.gmst_hours, 1e-5);
+        EXPECT_NEAR(zalmst(c.mjd, 0.0), c.gmst_hours, 1e-5);
+    }
+    // zalmst is lmst with the longitude's sign turned, at every hour of a day.
+    for (int h = 0; h < 24; ++h) {
+        for (const double lon_east : {-151.2, 0.0, 77.2, 179.9}) {
+            const double at = 57740.0 + h / 24.0 + 0.01;
+            EXPECT_DOUBLE_EQ(zalmst(at, lon_east), lmst(at, -lon_east)) << h << " " << lon_east;
+        }
+    }
 }
 
 TEST(SkyPositions, ReferenceAzimuthAndDeclinationAt0630UT) {
     const double mjd = get_julian_date(2016, 12, 18, 6.5) - JD_MINUS_MJD;
     const BodyDirection sun = body_direction(BODY_SUN, mjd, REF_LAT, REF_LON_EAST);
     const BodyDirection moon = body_direction(BODY_MOON, mjd, REF_LAT, REF_LON_EAST);
-    EXPECT_NEAR(sun.azimuth_deg, 175.10, TOL_DEG_2DP);
+    // PyEphem (geocentric, apparent, no refraction): Sun 174.80 and -23.40,
+    // Moon 294.50 and 12.60.  (Before zalmst took its century count at 0h
+    // UT, the azimuths read 175.10 and 294.66.)
+    EXPECT_NEAR(sun.azimuth_deg, 174.79, TOL_DEG_2DP);
     EXPECT_NEAR(sun.dec_deg, -23.40, TOL_DEG_2DP);
-    EXPECT_NEAR(moon.azimuth_deg, 294.66, TOL_DEG_2DP);
+    EXPECT_NEAR(moon.azimuth_deg, 294.51, TOL_DEG_2DP);
     EXPECT_NEAR(moon.dec_deg, 12.60, TOL_DEG_2DP);
     EXPECT_EQ(moon.moon_dec_state, 1);
     // Equal latitude and declination count as 0; a southern observer too.
@@ -201,16 +221,16 @@ TEST_F(SkyText, AzaltLinesOfTheReferenceCase) {
         "\nmoon_dec_state=\"1\"");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(out, m, lines)) << out;
-    EXPECT_NEAR(std::stod(m[1].str()), 175.099134334, 1e-6);
+    EXPECT_NEAR(std::stod(m[1].str()), 174.790053642, 1e-6);
     EXPECT_NEAR(std::stod(m[2].str()), -23.400198372, 1e-6);
-    EXPECT_NEAR(std::stod(m[3].str()), 294.661691767, 1e-6);
+    EXPECT_NEAR(std::stod(m[3].str()), 294.505753289, 1e-6);
     EXPECT_NEAR(std::stod(m[4].str()), 12.599361270, 1e-6);
 #if !defined(__i386__) || defined(__SSE2_MATH__)
     // With IEEE double arithmetic throughout, the text is exact.
     EXPECT_EQ(out,
-              "\nsun_az=\"175.099134334\""
+              "\nsun_az=\"174.790053642\""
               "\nsun_dec=\"-23.400198372\""
-              "\nmoon_az=\"294.661691767\""
+              "\nmoon_az=\"294.505753289\""
               "\nmoon_dec=\"12.599361270\""
               "\nmoon_dec_state=\"1\"");
 #endif
@@ -431,6 +451,21 @@ TEST(SkyTransit, CrossingsNearTheHourAndTheDayBoundaries) {
             EXPECT_NEAR(tr.hours, c.hours, c.tol);
         }
     }
+}
+
+// The Moon over 126 W, 34 S on 2028-03-26 at an offset of 12.1 hours: its
+// right ascension is 23h59m37s (PyEphem) when it crosses the meridian at
+// 08:14:23 local time, and the sidereal time passes 0 h in the next minute.
+// The minute scan once missed that crossing and gave the end of the scanned
+// half hour, 8.30.
+TEST(SkyTransit, CrossingJustBeforeTheSiderealTimePassesZero) {
+    const double mjd0 = local_midnight_mjd(2028, 3, 26, 12.1);
+    const Transit tr = get_transit(BODY_MOON, mjd0, 126.0);
+    ASSERT_TRUE(tr.found);
+    EXPECT_EQ(hhmm(tr.hours), "8.14");
+    const BodyEvents ev = day_events(BODY_MOON, mjd0, 126.0, -34.0);
+    ASSERT_TRUE(ev.transit.occurs);
+    EXPECT_EQ(hhmm(ev.transit.hours), "8.14");
 }
 
 TEST_F(SkyText, TransitLinesAtTheDayBoundaries) {

@@ -203,11 +203,24 @@ rejected(longitude_181 usage_and_newline.out "ephemix: 181E: longitude outside -
   28.6N 181E)
 rejected(latitude_95 usage_and_newline.out "ephemix: 95N: latitude outside -90..90 degrees, ignored"
   95N 77.2E)
-# Bad "--tz" and "--now" values change nothing else.
-rejected(unknown_zone sky_reference.out "ephemix: --tz Mars/Olympus_Mons: unknown time zone, ignored"
+# An unknown "--tz" zone is an error: no report (a report at the default
+# offset would look right), exit status 2, and the closest names the
+# system's database has, if any are close.
+function(unknown_zone name stderr)
+  ephemix_e2e(NAME rejected.${name} EXPECTED empty.out ENV STATUS=2 "STDERR=${stderr}" ARGS ${ARGN})
+endfunction()
+unknown_zone(unknown_zone "ephemix: --tz Mars/Olympus_Mons: unknown time zone"
   ${SKY_EXAMPLE} --tz Mars/Olympus_Mons --now @1482042600)
-rejected(zone_outside_database sky_reference.out "ephemix: --tz ../../../etc/passwd: unknown time zone, ignored"
+unknown_zone(zone_outside_database "ephemix: --tz ../../../etc/passwd: unknown time zone"
   ${SKY_EXAMPLE} --tz ../../../etc/passwd --now @1482042600)
+unknown_zone(zone_without_area "ephemix: --tz Berlin: unknown time zone, did you mean Europe/Berlin?"
+  ${SKY_EXAMPLE} --tz Berlin --now @1482042600)
+# Also when a later "-t" gives an offset, and in the other modes.
+unknown_zone(zone_misspelt_then_offset "ephemix: --tz america/new york: unknown time zone, did you mean America/New_York?"
+  ${SKY_EXAMPLE} --tz "america/new york" -t -5 --now @1482042600)
+unknown_zone(zone_with_metar "ephemix: --tz Europe/Berln: unknown time zone, did you mean Europe/Berlin?"
+  --tz Europe/Berln --metar "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996")
+# Bad "--now" values change nothing else.
 rejected(bad_now sky_reference.out
   "ephemix: --now 2016-12-18 06:30: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS, ignored"
   ${SKY_EXAMPLE} --now @1482042600 --now "2016-12-18 06:30")
@@ -267,6 +280,12 @@ ephemix_e2e(NAME sky_berlin_july_json EXPECTED sky_berlin_july.json
   ARGS -y 2017 -m 7 -d 15 52.5N 13.4E --tz Europe/Berlin --now @1508500800 --json)
 ephemix_e2e(NAME sky_polar_night_json EXPECTED sky_polar_night.json
   ARGS 78.2N 15.6E -y 2016 -m 12 -d 18 -t 1 --now @1482091200 --json)
+# Berlin in 1880 kept local mean time, +00:53:28: every "local" time is
+# written at +00:53, the same instant as "utc" and "epoch" (the text's
+# 03:36 sunrise is 02:42:32 UTC, 03:35:32+00:53).
+set(BERLIN_1880 -y 1880 -m 6 -d 21 52.5N 13.4E --tz Europe/Berlin --now 1880-06-21T10:00Z)
+ephemix_e2e(NAME sky_berlin_1880_json EXPECTED sky_berlin_1880.json STDERR= ARGS ${BERLIN_1880} --json)
+json_check(sky_berlin_1880 sky ARGS ${BERLIN_1880})
 ephemix_e2e(NAME metar_klax_json EXPECTED metar_klax.json WORKDIR ${NO_STATIONS} ARGS --metar ${KLAX_RICH} --json)
 ephemix_e2e(NAME metar_kbpi_json_stations EXPECTED metar_kbpi_stations.json
   WORKDIR ${PROJECT_SOURCE_DIR}/data ARGS --metarwx ${KBPI_CORPUS} --json)
