@@ -19,8 +19,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// A database of a few zone files ("TZif" and nothing more: only the magic is
-// read) beside the things a real one holds that are no zone names.
+// A database of a few zone files (each a copy of the system's UTC file: a
+// zone file is checked whole before it counts) beside the things a real one
+// holds that are no zone names.
 class ZoneDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +35,7 @@ protected:
         for (const char* z : {"Europe/Berlin", "Europe/Paris", "Europe/Kyiv", "America/New_York",
                               "America/Indiana/Knox", "Etc/UTC", "UTC", "posix/Europe/Berlin",
                               "right/Europe/Berlin", "localtime", "posixrules"}) {
-            write(z, "TZif2");
+            copy_utc(z);
         }
         write("zone.tab", "# not a zone file\n");
         ASSERT_EQ(symlink("Kyiv", (dir_ + "/Europe/Kiev").c_str()), 0);
@@ -47,6 +48,11 @@ protected:
     }
     void write(const std::string& name, const char* text) {
         std::ofstream(dir_ + "/" + name) << text;
+    }
+    void copy_utc(const std::string& name) {
+        std::ifstream from("/usr/share/zoneinfo/UTC", std::ios::binary);
+        ASSERT_TRUE(from) << "the system's zone file UTC (tzdata)";
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << from.rdbuf();
     }
     std::string dir_;
 };

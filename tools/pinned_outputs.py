@@ -14,12 +14,19 @@ data/ (the shipped station directory is found there) with TZ=UTC and
 LC_ALL=C.  EPHEMIX (and OLD, NEW) may be preceded by the emulator named in
 $EPHEMIX_EMULATOR.
 
+A digest written "reals:HEX" is that of JSON Lines whose reals are rounded
+to 9 significant digits first: the sky report's reals are written to the
+last bit (17 digits), and the C library's sine and cosine give results one
+bit apart on processors with and without fused multiply-add, and on 32-bit
+x86.  Every other digest is that of the output's bytes.
+
 A change that means to change an output updates the digests in the same
 commit and says so; `compare` against the build before the change shows what
 changed.
 """
 
 import hashlib
+import json
 import os
 import shlex
 import subprocess
@@ -55,10 +62,30 @@ def run(program, args):
     return done.returncode, done.stdout, done.stderr
 
 
-def digest(program, args):
+REALS = "reals:"
+
+
+def rounded_reals(value):
+    """value (parsed JSON) with every real rounded to 9 significant digits."""
+    if isinstance(value, float):
+        return float(f"{value:.9g}")
+    if isinstance(value, list):
+        return [rounded_reals(v) for v in value]
+    if isinstance(value, dict):
+        return {k: rounded_reals(v) for k, v in value.items()}
+    return value
+
+
+def digest(program, args, kind=""):
+    """The digest of the output of ephemix ARGS, of the kind of `kind` (a
+    pinned digest or just its prefix)."""
     status, out, err = run(program, shlex.split(args))
     if status != 0:
         sys.exit(f"{program} {args}: exit status {status}\n{err.decode(errors='replace')}")
+    if kind.startswith(REALS):
+        lines = [json.dumps(rounded_reals(json.loads(line)), ensure_ascii=False, separators=(",", ":"))
+                 for line in out.decode("utf-8").splitlines()]
+        return REALS + hashlib.sha256("\n".join(lines).encode("utf-8")).hexdigest()
     return hashlib.sha256(out).hexdigest()
 
 
@@ -66,7 +93,7 @@ def check(program):
     _, pins = read_pins()
     failed = []
     for name, expected, args in pins:
-        if digest(program, args) != expected:
+        if digest(program, args, expected) != expected:
             failed.append(name)
             print(f"FAIL: {name} (ephemix {args}): the output is not the pinned one", file=sys.stderr)
     if failed:
@@ -83,7 +110,7 @@ def update(program, names):
     width = max(len(name) for name, _, _ in pins)
     lines = []
     for name, old, args in pins:
-        new = digest(program, args) if not names or name in names else old
+        new = digest(program, args, old) if not names or name in names else old
         if new != old:
             print(f"{name}: changed")
         lines.append(f"{name:<{width}} {new} {args}\n")

@@ -379,11 +379,11 @@ ephemix_e2e(NAME report_file_nul EXPECTED report_file_nul.out WORKDIR ${NO_STATI
   ARGS --metar-file ${NUL_REPORTS})
 ephemix_e2e(NAME report_file_nul_json EXPECTED report_file_nul.jsonl WORKDIR ${NO_STATIONS}
   ARGS --metar-file ${NUL_REPORTS} --json)
-# A damaged zone file (Europe/Berlin cut to 200 bytes) names no zone: the
-# report is the one without "--tz", not one in UTC under the name "Europe".
-ephemix_e2e(NAME damaged_zone_file EXPECTED sky_reference.out
-  ENV TZDIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/zones
-      "STDERR=ephemix: --tz Europe/Berlin: unknown time zone, ignored"
+# A damaged zone file (Europe/Berlin cut to 200 bytes) names no zone: it is
+# an unknown zone, not a report in UTC under the name "Europe".
+ephemix_e2e(NAME damaged_zone_file EXPECTED empty.out
+  ENV TZDIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/zones STATUS=2
+      "STDERR=ephemix: --tz Europe/Berlin: unknown time zone"
   ARGS ${SKY_EXAMPLE} --tz Europe/Berlin --now @1482042600)
 # A station directory that fails with a read error (/proc/self/mem read at
 # its start: EIO) is said as a missing one is.
