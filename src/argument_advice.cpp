@@ -168,7 +168,7 @@ bool read_part(std::string_view text, std::size_t& at, CoordinatePart& part) {
 }  // namespace
 
 std::string plain_number(double value) {
-    char text[64];
+    char text[400];  // "%.6f" of the largest double: 309 digits, a point and 6 decimals
     std::snprintf(text, sizeof text, "%.6f", value);
     std::string out(text);
     if (out.find('.') != std::string::npos) {
@@ -320,10 +320,8 @@ std::optional<std::string> untaken_coordinate_advice(std::string_view arg) {
 std::optional<std::string> east_reading_advice(std::string_view arg, double read) {
     // Fast path: a number as the rules read it, and its letter ("77.2E"):
     // the number read is the one written.  (Each sky report comes this way.)
-    if (arg.empty()) return std::nullopt;
-    if (std::all_of(arg.begin(), arg.end() - 1, [](char c) { return is_digit(c) || c == '.' || c == '+' || c == '-'; })) {
-        return std::nullopt;
-    }
+    const auto in_number = [](char c) { return is_digit(c) || c == '.' || c == '+' || c == '-'; };
+    if (arg.empty() || std::all_of(arg.begin(), arg.end() - 1, in_number)) return std::nullopt;
     const std::optional<CoordinateText> c = read_coordinate_text(arg);
     if (!c || lower(c->letter) != 'e' || c->degrees == read) return std::nullopt;
     return "read as " + plain_number(read) + c->letter + "; write " + written_form(*c);
@@ -406,8 +404,8 @@ std::optional<std::string> offset_advice(std::string_view value, double read) {
     std::size_t used = 0;
     read_real(s, used);
     if (used == 0) {
-        const std::string upper = lowercase(s.substr(0, 3));
-        if (upper == "utc" || upper == "gmt") {
+        const std::string zone = lowercase(s.substr(0, 3));
+        if (zone == "utc" || zone == "gmt") {
             const std::string_view rest = s.substr(3);
             if (rest.empty()) return std::nullopt;
             std::size_t n = 0;
@@ -445,10 +443,8 @@ std::optional<std::string> whole_number_advice(std::string_view value, long long
     // The whole value as a real number: "1e3", "2016.0", "1.5".
     std::size_t used = 0;
     const double real = read_real(number, used);
-    if (used > 0 && trim_blanks(number.substr(used)).empty() && std::isfinite(real)) {
-        if (real != std::floor(real) || std::fabs(real) >= 2147483648.0) {
-            return "read as " + read_text + "; write a whole number";
-        }
+    if (used > 0 && trim_blanks(number.substr(used)).empty() && std::fabs(real) < 1e18) {
+        if (real != std::floor(real)) return "read as " + read_text + "; write a whole number";
         const long long meant = static_cast<long long>(real);
         if (meant == read) return std::nullopt;
         return "read as " + read_text + "; write " + std::to_string(meant);
