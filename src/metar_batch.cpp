@@ -39,7 +39,7 @@ void replace_separators(char* c, char* const end) {
 
 }  // namespace
 
-void metar_text_report(std::string& out, std::string_view text) {
+int metar_text_report(std::string& out, std::string_view text) {
     if (use_fahrenheit == 0) {
         out.append("\n#*****************************************************\n"
                    "#  INPUT METAR REPORT:\n"
@@ -55,10 +55,11 @@ void metar_text_report(std::string& out, std::string_view text) {
     const int rc = DcdMETAR(text, record);
     if (rc != 0) {
         appendf(out, "DcdMETAR:  Error Return Number: %d\n", rc);
-        return;
+        return rc;
     }
     out.push_back('\n');
     append_metar(out, record);
+    return 0;
 }
 
 namespace {
@@ -76,18 +77,20 @@ std::string_view station_object(const DecodedReport& record) {
 
 }  // namespace
 
-void metar_json_report(JsonBuffer& out, std::string_view text) {
+int metar_json_report(JsonBuffer& out, std::string_view text) {
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);
     metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
     out.Put('\n');
+    return rc;
 }
 
-void metar_json_report(std::string& out, std::string_view text) {
+int metar_json_report(std::string& out, std::string_view text) {
     static JsonBuffer buffer;
     buffer.Clear();
-    metar_json_report(buffer, text);
+    const int rc = metar_json_report(buffer, text);
     take_json(out, buffer);
+    return rc;
 }
 
 namespace {

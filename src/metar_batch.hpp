@@ -12,13 +12,14 @@
 // banner (not in panel mode), then the decoder's error line, or a newline and
 // the decoded report.  The station directory is looked up for the station.
 // A NUL in the text (a line of a file can hold one) separates tokens as
-// white space does; the banner shows it as a space.
-void metar_text_report(std::string& out, std::string_view text);
+// white space does; the banner shows it as a space.  Returns the decoder's
+// answer: 0, or its error number.
+int metar_text_report(std::string& out, std::string_view text);
 
 // One report as a JSON object and a line end, appended to out (a NUL of the
-// text is kept in "input" as \u0000).
-void metar_json_report(std::string& out, std::string_view text);
-void metar_json_report(JsonBuffer& out, std::string_view text);
+// text is kept in "input" as \u0000); the decoder's answer.
+int metar_json_report(std::string& out, std::string_view text);
+int metar_json_report(JsonBuffer& out, std::string_view text);
 
 // Decodes every line of the file at path ("-": standard input) and writes,
 // for each line in the order read, what "--metar"/"--metarwx" prints for it
