@@ -628,22 +628,32 @@ void remove_chars(char* text, int c) {
     *to = '\0';
 }
 
-namespace {
-
-// One report as its text report or, with json, as one JSON line.
-void print_metar_report(const char* text, bool json) {
+void process_metar_string(const char* text) {
     std::string out;
-    if (json) {
-        metar_json_report(out, text);
-    } else {
-        metar_text_report(out, text);
-    }
+    metar_text_report(out, text);
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-}  // namespace
+namespace {
 
-void process_metar_string(const char* text) { print_metar_report(text, false); }
+// One report as one JSON line.
+void process_metar_json(const char* text) {
+    JsonBuffer out;
+    metar_json_report(out, text);
+    std::fwrite(out.GetString(), 1, out.GetSize(), stdout);
+}
+
+// One report of "--metar", "--metarwx" or "--metart", as its text or, with
+// json, as one JSON line.
+void print_metar_report(const char* text, bool json) {
+    if (json) {
+        process_metar_json(text);
+    } else {
+        process_metar_string(text);
+    }
+}
+
+}  // namespace
 
 namespace {
 

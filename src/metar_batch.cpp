@@ -53,7 +53,7 @@ void metar_text_report(std::string& out, const char* text) {
         return;
     }
     out.push_back('\n');
-    append_metar(out, record);
+    prtDMETR(out, record);
 }
 
 namespace {
@@ -76,13 +76,6 @@ void metar_json_report(JsonBuffer& out, const char* text) {
     const int rc = DcdMETAR(text, record);
     metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
     out.Put('\n');
-}
-
-void metar_json_report(std::string& out, const char* text) {
-    static JsonBuffer buffer;
-    buffer.Clear();
-    metar_json_report(buffer, text);
-    take_json(out, buffer);
 }
 
 namespace {

@@ -10,11 +10,12 @@
 // The whole output of one report as "--metar" (use_fahrenheit 0) or
 // "--metarwx" (use_fahrenheit 1) prints it, appended to out: the input
 // banner (not in panel mode), then the decoder's error line, or a newline and
-// the decoded report.  The station directory is looked up for the station.
+// the decoded report (prtDMETR).  The station directory is looked up for the
+// station.  Every report of the METAR modes takes this path.
 void metar_text_report(std::string& out, const char* text);
 
-// One report as a JSON object and a line end, appended to out.
-void metar_json_report(std::string& out, const char* text);
+// One report as a JSON object and a line end, appended to out: the one path
+// of every report of the METAR modes with "--json".
 void metar_json_report(JsonBuffer& out, const char* text);
 
 // Decodes every line of the file at path ("-": standard input) and writes,

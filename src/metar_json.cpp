@@ -451,18 +451,3 @@ void metar_json(JsonBuffer& out, std::string_view input, int error, const Decode
     }
     w.EndObject();
 }
-
-void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
-                std::string_view station_object) {
-    static JsonBuffer buffer;
-    buffer.Clear();
-    metar_json(buffer, input, error, record, station_object);
-    take_json(out, buffer);
-}
-
-void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
-                const StationRecord* station) {
-    std::string station_object;
-    if (error == 0) station_json(station_object, record, station);
-    metar_json(out, input, error, record, station_object);
-}

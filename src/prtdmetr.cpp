@@ -1,6 +1,5 @@
 #include "prtdmetr.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "common.hpp"
@@ -334,10 +333,10 @@ void remark_items(std::string& out, const DecodedReport& r) {
 
 void sprint_metar(std::string& text, const DecodedReport& record) {
     text.clear();
-    append_metar(text, record);
+    prtDMETR(text, record);
 }
 
-void append_metar(std::string& text, const DecodedReport& record) {
+void prtDMETR(std::string& text, const DecodedReport& record) {
     header(text);
     text_line(text, "report_code_name     : %s\n", record.report_code_name);
     station_block(text, record);
@@ -349,11 +348,4 @@ void append_metar(std::string& text, const DecodedReport& record) {
     sky_condition(text, record);
     temperature_and_pressure(text, record);
     remark_items(text, record);
-}
-
-void prtDMETR(const DecodedReport& record) {
-    // Reused from one report to the next; the printer is not reentrant.
-    static std::string text;
-    sprint_metar(text, record);
-    std::fwrite(text.data(), 1, text.size(), stdout);
 }

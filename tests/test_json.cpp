@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "common.hpp"
 #include "dcdmetar.hpp"
@@ -259,16 +260,24 @@ TEST(JsonWriter, DirectoryPositionsInDegrees) {
     }
 }
 
+// The object of a report as the program writes it, with the station
+// object made from station (null: not in the directory).
+std::string metar_object(std::string_view input, int error, const DecodedReport& record,
+                         const StationRecord* station) {
+    std::string station_object;
+    if (error == 0) station_json(station_object, record, station);
+    JsonBuffer buffer;
+    metar_json(buffer, input, error, record, station_object);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
 TEST(MetarJson, ErrorsRemarksAndStation) {
     DecodedReport record;
-    std::string out;
-    metar_json(out, "1935Z", 12, record, nullptr);
-    EXPECT_EQ(out, "{\"input\":\"1935Z\",\"error\":12}");
+    EXPECT_EQ(metar_object("1935Z", 12, record, nullptr), "{\"input\":\"1935Z\",\"error\":12}");
 
     // No remark group set: no remarks object.
-    out.clear();
     ASSERT_EQ(DcdMETAR("KABC 121212Z 00000KT RMK NOTHING", record), 0);
-    metar_json(out, "r", 0, record, nullptr);
+    std::string out = metar_object("r", 0, record, nullptr);
     EXPECT_EQ(out.find("remarks"), std::string::npos) << out;
 
     StationRecord station{};
@@ -278,8 +287,7 @@ TEST(MetarJson, ErrorsRemarksAndStation) {
     std::snprintf(station.latitude, sizeof station.latitude, "37.42N");
     std::snprintf(station.longitude, sizeof station.longitude, "121.49W");
     station.elevation = 122;
-    out.clear();
-    metar_json(out, "r", 0, record, &station);
+    out = metar_object("r", 0, record, &station);
     rapidjson::Document d;
     d.Parse(out.c_str());
     ASSERT_FALSE(d.HasParseError()) << out;
