@@ -11,6 +11,18 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+// JsonWriter (below) works inside RapidJSON's Writer, with what RapidJSON
+// 1.1.0 (Debian's rapidjson-dev) has there: the writer's protected level
+// stack, the count of values of each level, Prefix and EndValue; the string
+// buffer's Push, Pop and Reserve; and the digits of internal/itoa.h.  No other
+// version of RapidJSON has been checked against the invariants written down
+// at JsonWriter: before one is accepted here, check them and run the tests
+// of test_json.cpp, which compare every shape JsonWriter writes with what
+// RapidJSON's own Writer writes.
+static_assert(RAPIDJSON_MAJOR_VERSION == 1 && RAPIDJSON_MINOR_VERSION == 1 && RAPIDJSON_PATCH_VERSION == 0,
+              "JsonWriter is checked against RapidJSON 1.1.0's Writer only (see json_writer.hpp)");
 
 // RAPIDJSON_SSE2 stays undefined: RapidJSON 1.1.0's SSE2 string scan lets the
 // control characters 0x1A to 0x1F through unescaped.
@@ -63,7 +75,38 @@ inline void copy_short(char* to, const char* from, std::size_t n) {
 // key in one step.  All keep the writer's own commas, colons, nesting and
 // count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
 // uses them).
+//
+// What it relies on in RapidJSON 1.1.0's Writer and StringBuffer:
+//   1. level_stack_ holds one Level for each object or array begun and not
+//      ended (Level(false) an object, Level(true) an array: StartObject and
+//      StartArray push it, EndObject and EndArray pop it); it is empty only
+//      at the root.
+//   2. A level's valueCount counts what has been written in it: in an object
+//      a key and its value count one each (so the count is even between
+//      members), in an array each value counts one.  Prefix(type) writes the
+//      separator the count calls for (',' before every member or value but
+//      the first, ':' between a key and its value), raises the count by one,
+//      and at the root sets hasRoot_ instead.
+//   3. EndValue(ret) does nothing but flush the stream at the root (an empty
+//      level stack).  A member is never at the root, so the one-step members
+//      leave it out; PlainString and RawJson, which may be the root, call it.
+//   4. os_ is the JsonBuffer written into: Push(n) adds n bytes at its end
+//      and gives where they start, Pop(n) takes the last n bytes back,
+//      Reserve(n) makes room for n more, GetSize() is its length.
+//   5. internal::GetDigitsLut() is the 200 characters "00" to "99";
+//      internal::u32toa and u64toa write a number's decimal digits and give
+//      the end, as Writer::Int writes them.
+// So a member written in one step writes what Prefix writes for its key and
+// then for its value, and raises its object's count by two
+// (begin_member); an object or array begun as a member pushes the Level
+// StartObject or StartArray pushes (member_open); and an optional object
+// taken back pops its Level, the bytes written since it began and the two
+// counts of its key and value (EndOptionalObject).
 class JsonWriter : public rapidjson::Writer<JsonBuffer> {
+    static_assert(std::is_same_v<decltype(Level::valueCount), std::size_t> &&
+                  std::is_same_v<decltype(Level::inArray), bool> && std::is_same_v<decltype(os_), JsonBuffer*> &&
+                  std::is_same_v<decltype(rapidjson::internal::GetDigitsLut()), const char*>);
+
     // Room for n more bytes.  For a long text (a report line of up to 1 MiB)
     // the buffer keeps half as much again, so that the few bytes after it do
     // not make it grow and move the text once more.
