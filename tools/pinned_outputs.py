@@ -14,6 +14,11 @@ data/ (the shipped station directory is found there) with TZ=UTC and
 LC_ALL=C.  EPHEMIX (and OLD, NEW) may be preceded by the emulator named in
 $EPHEMIX_EMULATOR.
 
+Where a 32-bit program prints another output (its mathematics library gives
+some of the JSON sky report's reals another last digit), the digest is
+followed by ",32=" and the 32-bit program's digest; `update` with a 32-bit
+program writes that part.
+
 A change that means to change an output updates the digests in the same
 commit and says so; `compare` against the build before the change shows what
 changed.
@@ -55,6 +60,31 @@ def run(program, args):
     return done.returncode, done.stdout, done.stderr
 
 
+def word_bits(program):
+    """32 or 64: the word size of the program (its ELF class)."""
+    with open(program, "rb") as f:
+        head = f.read(5)
+    return 32 if head[:4] == b"\x7fELF" and head[4] == 1 else 64
+
+
+def digests(field):
+    """{bits: digest} of a digest column: the digest of every program, and
+    ",32=" the one of 32-bit programs where it differs."""
+    parts = field.split(",")
+    out = {64: parts[0], 32: parts[0]}
+    for part in parts[1:]:
+        bits, _, value = part.partition("=")
+        out[int(bits)] = value
+    return out
+
+
+def digest_field(by_bits):
+    field = by_bits[64]
+    if by_bits[32] != by_bits[64]:
+        field += ",32=" + by_bits[32]
+    return field
+
+
 def digest(program, args):
     status, out, err = run(program, shlex.split(args))
     if status != 0:
@@ -64,9 +94,10 @@ def digest(program, args):
 
 def check(program):
     _, pins = read_pins()
+    bits = word_bits(program)
     failed = []
-    for name, expected, args in pins:
-        if digest(program, args) != expected:
+    for name, field, args in pins:
+        if digest(program, args) != digests(field)[bits]:
             failed.append(name)
             print(f"FAIL: {name} (ephemix {args}): the output is not the pinned one", file=sys.stderr)
     if failed:
@@ -80,10 +111,16 @@ def check(program):
 
 def update(program, names):
     header, pins = read_pins()
+    bits = word_bits(program)
     width = max(len(name) for name, _, _ in pins)
     lines = []
     for name, old, args in pins:
-        new = digest(program, args) if not names or name in names else old
+        by_bits = digests(old)
+        if not names or name in names:
+            by_bits[bits] = digest(program, args)
+            if bits == 64 and "," not in old:
+                by_bits[32] = by_bits[64]
+        new = digest_field(by_bits)
         if new != old:
             print(f"{name}: changed")
         lines.append(f"{name:<{width}} {new} {args}\n")
