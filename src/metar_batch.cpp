@@ -19,20 +19,29 @@
 
 namespace {
 
-// Every ASCII white-space character in [c, end) becomes a space.  Eight bytes
-// at a time: a block without a byte below 0x0E (tab to carriage return are
-// 0x09 to 0x0D) is passed over whole.
-void replace_separators(char* c, char* const end) {
-    for (; end - c >= 8; c += 8) {
-        if (!has_byte_below(load8(c), 0x0E)) continue;
-        for (int k = 0; k < 8; ++k)
-            if (ascii_isspace(static_cast<unsigned char>(c[k]))) c[k] = ' ';
-    }
+// A byte at a time.
+void spaces_bytes(char* c, char* const end) {
     for (; c != end; ++c)
         if (ascii_isspace(static_cast<unsigned char>(*c))) *c = ' ';
 }
 
+// Eight bytes at a time: a block without a byte below 0x0E (tab to carriage
+// return are 0x09 to 0x0D) is passed over whole.  Against the bytes alone, a
+// text report of the corpus with its banner takes 480 instructions fewer
+// (10,188 instead of 10,672), 470 with the build's profile (9,195 instead
+// of 9,663; callgrind).
+void spaces_words(char* c, char* const end) {
+    for (; end - c >= 8; c += 8) {
+        if (!has_byte_below(load8(c), 0x0E)) continue;
+        spaces_bytes(c, c + 8);
+    }
+    spaces_bytes(c, end);
+}
+
 }  // namespace
+
+void replace_separators(char* begin, char* end) { spaces_words(begin, end); }
+void replace_separators_bytes(char* begin, char* end) { spaces_bytes(begin, end); }
 
 void metar_text_report(std::string& out, const char* text) {
     if (use_fahrenheit == 0) {
@@ -44,7 +53,7 @@ void metar_text_report(std::string& out, const char* text) {
         // start a line of its own in the report.
         const std::size_t at = out.size();
         out.append(text);
-        replace_separators(out.data() + at, out.data() + out.size());
+        spaces_words(out.data() + at, out.data() + out.size());
     }
     static DecodedReport record;
     const int rc = DcdMETAR(text, record);

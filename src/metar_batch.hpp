@@ -7,6 +7,14 @@
 
 #include "json_writer.hpp"
 
+// Every ASCII white-space character in [begin, end) made a space, as the
+// input banner shows a report's text (METAR_SEPARATORS separate its tokens,
+// and a line break in it cannot start a line of its own): eight bytes at a
+// time, and a byte at a time (the plain form, which a test compares with
+// it).
+void replace_separators(char* begin, char* end);
+void replace_separators_bytes(char* begin, char* end);
+
 // The whole output of one report as "--metar" (use_fahrenheit 0) or
 // "--metarwx" (use_fahrenheit 1) prints it, appended to out: the input
 // banner (not in panel mode), then the decoder's error line, or a newline and

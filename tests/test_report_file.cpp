@@ -141,4 +141,23 @@ TEST(ReportBanner, WhiteSpaceShowsAsASpaceAnywhere) {
     }
 }
 
+// Both forms of the replacement (eight bytes at a time, and one) on every
+// byte value at every position of texts up to 40 bytes: white space becomes
+// a space, every other byte stays.
+TEST(ReportBanner, BothFormsOfTheReplacementAgree) {
+    for (int c = 0; c < 0x100; ++c) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            const std::string text = std::string(at, 'A') + static_cast<char>(c) + std::string(at % 11, 'B');
+            std::string want = text;
+            if (c == ' ' || (c >= '\t' && c <= '\r')) want[at] = ' ';
+            std::string words = text;
+            replace_separators(words.data(), words.data() + words.size());
+            std::string bytes = text;
+            replace_separators_bytes(bytes.data(), bytes.data() + bytes.size());
+            ASSERT_EQ(words, want) << c << " at " << at;
+            ASSERT_EQ(bytes, want) << c << " at " << at;
+        }
+    }
+}
+
 }  // namespace
