@@ -48,31 +48,14 @@ private:
     std::size_t size_;
 };
 
-// Copies n bytes (a key, a number, a short text) with moves of fixed size
-// that overlap: inline, where a call of memcpy costs more than the copy.
-inline void copy_short(char* to, const char* from, std::size_t n) {
-    if (n >= 16) {
-        for (std::size_t i = 0; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        // One to three bytes: the first, the middle and the last.
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 // RapidJSON's writer, with whole copies where its Key, String and RawValue go
 // through a text a character at a time (Key alone was a third of the time of
 // a METAR report's JSON): the program's keys, strings with nothing to escape,
 // JSON texts the program has already written, and members written with their
-// key in one step.  All keep the writer's own commas, colons, nesting and
+// key in one step.  (Copying the short texts by moves of fixed size instead
+// of memcpy saved 150 of a JSON report's 8,000 instructions without the
+// build's profile and none with it, which specialises memcpy for the sizes
+// met: not kept.)  All keep the writer's own commas, colons, nesting and
 // count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
 // uses them).
 //
@@ -124,7 +107,7 @@ public:
         const std::size_t n = key.size();
         char* p = push(n + 2);
         p[0] = '"';
-        copy_short(p + 1, key.data(), n);
+        std::memcpy(p + 1, key.data(), n);
         p[n + 1] = '"';
     }
 
@@ -161,7 +144,7 @@ public:
     // json: a JSON value written by this program (a number, an object).
     void MemberRaw(JsonKey key, std::string_view json) {
         const Member m = begin_member(key, json.size());
-        copy_short(m.value, json.data(), json.size());
+        if (!json.empty()) std::memcpy(m.value, json.data(), json.size());
         end_member(m, m.value + json.size());
     }
     // A member whose value is an object or an array, begun here (its key
@@ -190,7 +173,7 @@ public:
         const Member m = begin_member(key, text.size() + 2);
         char* p = m.value;
         *p++ = '"';
-        copy_short(p, text.data(), text.size());
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
         p += text.size();
         *p++ = '"';
         end_member(m, p);
@@ -199,7 +182,9 @@ public:
 private:
     // The digits of value as RapidJSON's i32toa writes them; below 100 (a
     // report's days, hours, minutes, speeds and temperatures) from its table
-    // of digit pairs directly.
+    // of digit pairs directly.  Against i32toa for every value, a JSON report
+    // of the corpus takes 130 instructions fewer (8,003 instead of 8,134),
+    // 100 with the build's profile (6,724 instead of 6,821; callgrind).
     static char* int_text(int value, char* p) {
         auto u = static_cast<unsigned>(value);
         if (value < 0) {
@@ -235,7 +220,7 @@ private:
         char* p = start;
         if (level->valueCount > 0) *p++ = ',';
         *p++ = '"';
-        copy_short(p, key.data(), n);
+        std::memcpy(p, key.data(), n);
         p += n;
         *p++ = '"';
         *p++ = ':';
@@ -255,6 +240,22 @@ private:
         os_->Pop(m.reserved - static_cast<std::size_t>(value_end - m.start));
     }
 };
+
+// What a text holds, for the way write_json_string writes it; a text is of
+// the last kind that any of its bytes calls for.
+enum class TextKind {
+    Plain,     // printable ASCII without '"' and '\\': nothing to escape
+    Ascii,     // ASCII with something to escape
+    NotAscii,  // bytes from 0x80 on, which may not be valid UTF-8
+};
+// The kind of text as write_json_string finds it: sixteen bytes at a time
+// where the processor has SSE2 (every x86 one the program is built for),
+// then as text_kind_words.
+TextKind text_kind(std::string_view text);
+// Eight bytes at a time, then as text_kind_bytes.
+TextKind text_kind_words(std::string_view text);
+// A byte at a time: the plain form, which a test compares the others with.
+TextKind text_kind_bytes(std::string_view text);
 
 // A string value.  Bytes that are not UTF-8 (a report may hold any byte)
 // become U+FFFD, so the output is always valid JSON; the writer escapes

@@ -95,15 +95,25 @@ TEST(JsonWriter, EveryByteAnywhereInATextIsWrittenAsRapidJsonWritesIt) {
     }
 }
 
-// Every length from 0 to 40: exactly the n bytes are copied, the bytes
-// after them are left as they were.
-TEST(JsonWriter, ShortCopiesTakeExactlyTheirBytes) {
-    const std::string from = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH";
-    for (std::size_t n = 0; n <= 40; ++n) {
-        std::string to(48, '.');
-        copy_short(to.data(), from.data(), n);
-        EXPECT_EQ(to, from.substr(0, n) + std::string(48 - n, '.')) << n;
+// The three forms of the text classification (sixteen bytes at a time,
+// eight, one) agree on every byte value at every position of texts up to 58
+// bytes, alone and followed by a byte of each other kind, whichever form
+// reads which part.
+TEST(JsonWriter, TextKindFormsAgree) {
+    for (int c = 0; c < 0x100; ++c) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            for (const char* after : {"", "\"", "\x80", "x"}) {
+                const std::string text = std::string(at, 'A') + static_cast<char>(c) + std::string(at % 19, 'B') + after;
+                const TextKind want = text_kind_bytes(text);
+                ASSERT_EQ(text_kind_words(text), want) << c << " at " << at << " + " << after;
+                ASSERT_EQ(text_kind(text), want) << c << " at " << at << " + " << after;
+            }
+        }
     }
+    EXPECT_EQ(text_kind(""), TextKind::Plain);
+    EXPECT_EQ(text_kind_bytes("KLAX 121853Z"), TextKind::Plain);
+    EXPECT_EQ(text_kind_bytes("a\tb"), TextKind::Ascii);
+    EXPECT_EQ(text_kind_bytes("\"\xC3\xA9"), TextKind::NotAscii);
 }
 
 // Every shape JsonWriter writes against the same written by RapidJSON's own
