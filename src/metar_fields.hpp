@@ -10,7 +10,6 @@
 // JSON object (metar_json) at the path the line names.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -108,7 +107,7 @@ struct MetarLine {
                          // from the object ("wind.speed_kt"); in a group,
                          // from the entry ("" for the entry itself)
     const char* panel;   // the line's format in panel units (null: text)
-    Field presence;      // a flag that must be set as well (Type None: none)
+    Field presence;      // a flag that must be set as well (type None: none)
     int json_divisor;    // the JSON holds the value divided by this
     bool numbered;       // the format takes the entry's number (from 1) first
     // Of a group: which entries, whether an entry's lines are pieces of one
