@@ -636,18 +636,11 @@ void process_metar_string(const char* text) {
 
 namespace {
 
-// One report as one JSON line.
-void process_metar_json(const char* text) {
-    JsonBuffer out;
-    metar_json_report(out, text);
-    std::fwrite(out.GetString(), 1, out.GetSize(), stdout);
-}
-
 // One report of "--metar", "--metarwx" or "--metart", as its text or, with
 // json, as one JSON line.
 void print_metar_report(const char* text, bool json) {
     if (json) {
-        process_metar_json(text);
+        print_metar_json(text);
     } else {
         process_metar_string(text);
     }

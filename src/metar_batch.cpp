@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -85,6 +86,12 @@ void metar_json_report(JsonBuffer& out, const char* text) {
     const int rc = DcdMETAR(text, record);
     metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
     out.Put('\n');
+}
+
+void print_metar_json(const char* text) {
+    JsonBuffer out;
+    metar_json_report(out, text);
+    std::fwrite(out.GetString(), 1, out.GetSize(), stdout);
 }
 
 namespace {

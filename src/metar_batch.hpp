@@ -25,6 +25,9 @@ void metar_text_report(std::string& out, const char* text);
 // One report as a JSON object and a line end, appended to out: the one path
 // of every report of the METAR modes with "--json".
 void metar_json_report(JsonBuffer& out, const char* text);
+// The same written to standard output ("--metar", "--metarwx" and "--metart"
+// with "--json").
+void print_metar_json(const char* text);
 
 // Decodes every line of the file at path ("-": standard input) and writes,
 // for each line in the order read, what "--metar"/"--metarwx" prints for it

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,9 +45,10 @@ const Json* member(const Json& object, std::string_view path) {
     const Json* at = &object;
     while (!path.empty()) {
         const std::size_t dot = path.find('.');
-        const std::string key(path.substr(0, dot));
+        const std::string_view key = path.substr(0, dot);
         if (!at->IsObject()) return nullptr;
-        const auto found = at->FindMember(key.c_str());
+        const Json name(rapidjson::StringRef(key.data(), static_cast<rapidjson::SizeType>(key.size())));
+        const auto found = at->FindMember(name);
         if (found == at->MemberEnd()) return nullptr;
         at = &found->value;
         path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
@@ -57,19 +59,29 @@ const Json* member(const Json& object, std::string_view path) {
 // ---- The JSON members that the table names -----------------------------------------------
 
 // The path of every value of a JSON object ("wind.speed_kt", an array's
-// entries "sky[].cover", an array of values "present_weather[]").
-void value_paths(const Json& v, const std::string& path, std::set<std::string>& out) {
+// entries "sky[].cover", an array of values "present_weather[]") that is
+// not in `known`, added to `unknown`.
+void unknown_paths(const Json& v, std::string& path, const std::set<std::string, std::less<>>& known,
+                   std::vector<std::string>& unknown) {
+    const std::size_t length = path.size();
     if (v.IsObject()) {
-        for (const auto& m : v.GetObject()) value_paths(m.value, (path.empty() ? "" : path + ".") + m.name.GetString(), out);
+        for (const auto& m : v.GetObject()) {
+            if (length != 0) path += '.';
+            path.append(m.name.GetString(), m.name.GetStringLength());
+            unknown_paths(m.value, path, known, unknown);
+            path.resize(length);
+        }
     } else if (v.IsArray()) {
-        for (const auto& e : v.GetArray()) value_paths(e, path + "[]", out);
-    } else {
-        out.insert(path);
+        path += "[]";
+        for (const auto& e : v.GetArray()) unknown_paths(e, path, known, unknown);
+        path.resize(length);
+    } else if (known.count(path) == 0) {
+        unknown.push_back(path);
     }
 }
 
-std::set<std::string> table_paths() {
-    std::set<std::string> out = {"input"};
+std::set<std::string, std::less<>> table_paths() {
+    std::set<std::string, std::less<>> out = {"input"};
     for (const StationLine& s : STATION_LINES) {
         out.insert(std::string("station.") + s.json);
         if (s.json_also != nullptr) out.insert(std::string("station.") + s.json_also);
@@ -279,7 +291,7 @@ class FieldTable : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("EPHEMIX_STATIONS", EPHEMIX_TEST_DATA_DIR "/stations.txt", 1);
-        known_ = new std::set<std::string>(table_paths());
+        known_ = new std::set<std::string, std::less<>>(table_paths());
     }
     static void TearDownTestSuite() {
         use_fahrenheit = 0;
@@ -296,11 +308,10 @@ protected:
         rapidjson::Document doc;
         doc.Parse<rapidjson::kParseFullPrecisionFlag>(buffer.GetString(), buffer.GetSize());
         ASSERT_FALSE(doc.HasParseError()) << buffer.GetString();
-        std::set<std::string> paths;
-        value_paths(doc, "", paths);
-        for (const std::string& path : paths) {
-            EXPECT_TRUE(known_->count(path) == 1) << path << " is in the JSON object, not in the table: " << input;
-        }
+        std::string path;
+        std::vector<std::string> unknown;
+        unknown_paths(doc, path, *known_, unknown);
+        for (const std::string& p : unknown) ADD_FAILURE() << p << " is in the JSON object, not in the table: " << input;
         for (const int mode : {0, 1}) {
             use_fahrenheit = mode;
             std::string printed;
@@ -321,15 +332,19 @@ protected:
         check(input, record);
     }
 
-    static std::set<std::string>* known_;
+    static std::set<std::string, std::less<>>* known_;
 };
-std::set<std::string>* FieldTable::known_ = nullptr;
+std::set<std::string, std::less<>>* FieldTable::known_ = nullptr;
 
+// Every report of the corpus; in the sanitizer and 32-bit builds, whose
+// outputs of the corpus are the native build's byte for byte
+// (pinned_outputs), every tenth (EPHEMIX_CORPUS_STRIDE).
 TEST_F(FieldTable, CorpusReports) {
     std::ifstream in(EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt");
     ASSERT_TRUE(in) << "corpus not readable";
     int n = 0;
     for (std::string line; std::getline(in, line); ++n) {
+        if (n % EPHEMIX_CORPUS_STRIDE != 0) continue;
         check_report(line);
         if (HasFailure()) {
             ADD_FAILURE() << "corpus line " << n + 1;
