@@ -640,20 +640,25 @@ void remove_chars(char* text, int c) {
     *to = '\0';
 }
 
+void process_metar_string(const char* text) {
+    std::string out;
+    metar_text_report(out, text);
+    write_standard_output(out);
+}
+
 namespace {
 
-// One report as its text report or, with json, as one JSON line; the
-// decoder's answer (0, or its error number).
+// One report of "--metar", "--metarwx" or "--metart", as its text or, with
+// json, as one JSON line; the decoder's answer (0, or its error number).
 int print_metar_report(const char* text, bool json) {
+    if (json) return print_metar_json(text);
     std::string out;
-    const int rc = json ? metar_json_report(out, text) : metar_text_report(out, text);
+    const int rc = metar_text_report(out, text);
     write_standard_output(out);
     return rc;
 }
 
 }  // namespace
-
-void process_metar_string(const char* text) { print_metar_report(text, false); }
 
 namespace {
 

@@ -128,7 +128,7 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now);
 // ---- METAR run mode -----------------------------------------------------------
 
 // Decodes one report and prints it (with the input banner unless
-// use_fahrenheit is 1).
+// use_fahrenheit is 1): metar_text_report, written to standard output.
 void process_metar_string(const char* text);
 
 // ---- Command line -------------------------------------------------------------
