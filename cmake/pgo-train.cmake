@@ -37,12 +37,16 @@ endforeach()
 if(stale)
   file(REMOVE_RECURSE ${PROFILE_DIR})
   file(MAKE_DIRECTORY ${PROFILE_DIR})
-  set(ENV{EPHEMIX_STATIONS} ${SOURCE_DIR}/data/stations.txt)
+  # The runs name their files relative to data/, their working directory:
+  # the counters must not depend on where the sources lie (a longer path
+  # takes other branches of the string code, and the profile, and so the
+  # program, would differ between two directories).
+  set(ENV{EPHEMIX_STATIONS} stations.txt)
   set(ENV{LC_ALL} C)
   # One run a line of arguments separated by "|".
   set(runs)
   foreach(mode --metar-file --metarwx-file)
-    list(APPEND runs "${mode}|${corpus}" "${mode}|${corpus}|--json")
+    list(APPEND runs "${mode}|metar/corpus.txt" "${mode}|metar/corpus.txt|--json")
   endforeach()
   list(APPEND runs --metart)
   # Sky reports at a fixed moment: a day with every event, and polar day
@@ -57,6 +61,7 @@ if(stale)
     string(REPLACE "|" ";" args "${run}")
     string(REPLACE "|" " " shown "${run}")
     execute_process(COMMAND ${trainer} ${args} OUTPUT_FILE /dev/null
+                    WORKING_DIRECTORY ${SOURCE_DIR}/data
                     RESULT_VARIABLE status ERROR_VARIABLE err)
     if(NOT status EQUAL 0 OR NOT err STREQUAL "")
       message(FATAL_ERROR "profile: ephemix ${shown} failed (${status}):\n${err}")
