@@ -4,8 +4,8 @@
     check_readme_examples.py README STATIONS [EMULATOR...] -- PROGRAM
 
 In README, a line "<!-- example -->" is followed by an indented code block
-holding a command, and a line "<!-- output -->" then by the indented block
-of what it prints.  Each command is run by sh with build/program/ephemix
+holding a command, and the next line "<!-- output -->" (after some words,
+perhaps) by the indented block of what it prints.  Each command is run by sh with build/program/ephemix
 replaced by PROGRAM (under EMULATOR, if given), in an empty directory,
 with TZ=UTC, LC_ALL=C and EPHEMIX_STATIONS=STATIONS, standard error joined
 to standard output as a terminal shows them.  The output must be the block
@@ -50,7 +50,7 @@ def examples(text):
             continue
         number = i + 1
         command, i = code_block(lines, i + 1)
-        while i < len(lines) and lines[i].strip() == "":
+        while i < len(lines) and lines[i].strip() not in (OUTPUT, EXAMPLE):
             i += 1
         if not command or i >= len(lines) or lines[i].strip() != OUTPUT:
             raise SystemExit(f"README:{number}: {EXAMPLE} needs a command block, then {OUTPUT} and its block")
