@@ -8,9 +8,11 @@
 #                                        works as installed
 #   share/ephemix/schemas/*.schema.json  the JSON Schemas of --json
 #   share/man/man1/ephemix.1.gz          the manual page
-#   share/doc/ephemix/                   README, Debian copyright (which holds
-#                                        the licences) and changelog, the
-#                                        station data's sources and licences
+#   share/doc/ephemix/                   README, the sky report's accuracy
+#                                        (docs/ACCURACY.md), Debian copyright
+#                                        (which holds the licences) and
+#                                        changelog, the station data's
+#                                        sources and licences
 #   share/bash-completion/completions/ephemix
 #   share/lintian/overrides/ephemix      why stations.txt lies outside doc/
 # The package (cmake/package.cmake) is this same tree under /usr.
@@ -35,19 +37,25 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
   COMMENT "Compressing the changelog")
 # The README as an installed user reads it: its examples run the program
 # from the build tree (build/program/ephemix), the installed one is on the
-# PATH.  Compressed as Debian installs documentation.
+# PATH; the accuracy page it links to lies beside it.  Compressed as Debian
+# installs documentation.
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/README.md.gz
-  COMMAND sed "s#build/program/ephemix#ephemix#g" ${PROJECT_SOURCE_DIR}/README.md
-          | gzip -9 -n > ${PROJECT_BINARY_DIR}/README.md.gz
+  COMMAND sed -e "s#build/program/ephemix#ephemix#g" -e "s#docs/ACCURACY.md#ACCURACY.md.gz#g"
+          ${PROJECT_SOURCE_DIR}/README.md | gzip -9 -n > ${PROJECT_BINARY_DIR}/README.md.gz
   DEPENDS ${PROJECT_SOURCE_DIR}/README.md
   COMMENT "Compressing the README")
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/ACCURACY.md.gz
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/ACCURACY.md > ${PROJECT_BINARY_DIR}/ACCURACY.md.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/ACCURACY.md
+  COMMENT "Compressing the accuracy page")
 add_custom_target(install_docs ALL
   DEPENDS ${PROJECT_BINARY_DIR}/ephemix.1.gz ${PROJECT_BINARY_DIR}/changelog.gz
-          ${PROJECT_BINARY_DIR}/README.md.gz)
+          ${PROJECT_BINARY_DIR}/README.md.gz ${PROJECT_BINARY_DIR}/ACCURACY.md.gz)
 
 install(FILES ${PROJECT_BINARY_DIR}/ephemix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The licence is in Debian's copyright file, not a file of its own.
-install(FILES ${PROJECT_BINARY_DIR}/README.md.gz packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+install(FILES ${PROJECT_BINARY_DIR}/README.md.gz ${PROJECT_BINARY_DIR}/ACCURACY.md.gz packaging/copyright
+              ${PROJECT_BINARY_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/airports/SOURCES.md
               data/airports/airportsdata_LICENSE.txt

@@ -11,8 +11,8 @@
 # The profile is a release step, off by default: it about doubles the CPU
 # time of a first build, and a change to any source of the library trains
 # again and recompiles the whole library.  scripts/package turns it on, as
-# does the release build the README recommends for speed
-# (-DEPHEMIX_PGO=ON).
+# does the release build that the README and docs/DEVELOPING.md recommend
+# for speed (-DEPHEMIX_PGO=ON).
 #
 # The training is deterministic (one thread, fixed input and moment), so two
 # builds of the same sources use the same profile.  The profile's file names

@@ -6,7 +6,8 @@
 // from its JSON object by walking the table, and must be the text the
 // printer printed; and every member of the JSON object must be one the
 // table names.  A field that one printer writes and the other does not, or
-// writes with another value, fails here.
+// writes with another value, fails here.  The manual page's list of labels
+// (man/ephemix.1.in) holds every label of the table, and no other.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -411,6 +412,106 @@ TEST_F(FieldTable, EveryFieldSet) {
     r.ob_hour = 18;
     r.ob_minute = 53;
     check("every field", r);
+}
+
+// ---- The manual's list of labels ------------------------------------------------------
+
+// The label of a format of the table: before its colon, or for a piece of a
+// one-line group (" BEG_hh = %d") before its "="; a layer's number
+// ("cloud%dt") is written N, as the manual writes it ("cloudNt").
+std::string label_of(const char* format) {
+    std::string label(std::strchr(format, ':') != nullptr ? metar_label(format) : std::string_view(format));
+    if (const std::size_t equals = label.find('='); equals != std::string::npos) label.erase(equals);
+    label.erase(0, label.find_first_not_of(' '));
+    label.erase(label.find_last_not_of(' ') + 1);
+    if (const std::size_t number = label.find("%d"); number != std::string::npos) label.replace(number, 2, "N");
+    return label;
+}
+
+// Every label the printers' table can print, in both unit modes.
+std::set<std::string> table_labels() {
+    std::set<std::string> labels;
+    for (const MetarLine& line : METAR_LINES) {
+        if (line.text != nullptr) labels.insert(label_of(line.text));
+        if (line.panel != nullptr) labels.insert(label_of(line.panel));
+    }
+    for (const StationLine& line : STATION_LINES) labels.insert(label_of(line.text));
+    labels.insert(label_of(STATION_NOT_FOUND_LINE.text));
+    return labels;
+}
+
+// The arguments of a roff macro line: words, or quoted strings.
+std::vector<std::string> roff_arguments(std::string_view args) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < args.size()) {
+        if (args[i] == ' ') {
+            ++i;
+        } else if (args[i] == '"') {
+            const std::size_t end = args.find('"', i + 1);
+            out.emplace_back(args.substr(i + 1, end - i - 1));
+            i = end == std::string_view::npos ? args.size() : end + 1;
+        } else {
+            const std::size_t end = std::min(args.find(' ', i), args.size());
+            out.emplace_back(args.substr(i, end - i));
+            i = end;
+        }
+    }
+    return out;
+}
+
+std::string roff_unescape(std::string text) {
+    for (const auto& [escape, character] : {std::pair<std::string, std::string>{"\\-", "-"}, {"\\(aq", "'"}}) {
+        for (std::size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at)) {
+            text.replace(at, escape.size(), character);
+        }
+    }
+    return text;
+}
+
+// The labels of the manual page's list (METAR REPORT, Labels): between its
+// two marking comments, the line after each .TP or .TQ, a ".B label" or a
+// ".BI" whose arguments run together ("cloud N t").
+std::set<std::string> manual_labels() {
+    std::ifstream in(EPHEMIX_TEST_DATA_DIR "/../man/ephemix.1.in");
+    EXPECT_TRUE(in) << "man/ephemix.1.in";
+    std::set<std::string> labels;
+    bool in_list = false;
+    bool heading = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with(".\\\" labels: begin")) {
+            in_list = true;
+        } else if (line.starts_with(".\\\" labels: end")) {
+            in_list = false;
+        } else if (in_list && (line == ".TP" || line == ".TQ")) {
+            heading = true;
+        } else if (heading) {
+            heading = false;
+            const bool joined = line.starts_with(".BI ");
+            if (!joined && !line.starts_with(".B ")) {
+                ADD_FAILURE() << "a heading of the labels that is not .B or .BI: " << line;
+                continue;
+            }
+            std::string label;
+            for (const std::string& argument : roff_arguments(std::string_view(line).substr(joined ? 4 : 3))) {
+                if (!label.empty() && !joined) label += ' ';
+                label += argument;
+            }
+            EXPECT_TRUE(labels.insert(roff_unescape(label)).second) << "listed twice: " << label;
+        }
+    }
+    EXPECT_FALSE(in_list) << "the labels' list does not end";
+    return labels;
+}
+
+// The manual lists every label the decoded report can print, and no other.
+TEST(ManualPage, ListsEveryLabelOfTheTable) {
+    const std::set<std::string> table = table_labels();
+    const std::set<std::string> manual = manual_labels();
+    EXPECT_GT(table.size(), 130u);
+    for (const std::string& label : table) EXPECT_TRUE(manual.contains(label)) << "not in the manual: " << label;
+    for (const std::string& label : manual) EXPECT_TRUE(table.contains(label)) << "not a label of the table: " << label;
 }
 
 }  // namespace

@@ -7,10 +7,10 @@ python3-ephem) on a fixed grid of cases.
 computes the reference values of the grid, writes them to the fixture
 tests/fixtures/sky_accuracy.jsonl (read by the regression test
 tests/check_sky_accuracy.py, which needs no PyEphem), runs ephemix on the
-grid, and writes the table of errors, with the regression bounds, into the
-"Accuracy" section of README.md (and to standard output).
+grid, and writes the table of errors, with the regression bounds, into
+docs/ACCURACY.md (and to standard output).
 
-The reference follows the program's definitions (see the README):
+The reference follows the program's definitions (see docs/ACCURACY.md):
   - positions are geocentric apparent right ascension and declination of
     date; hour angles use the local apparent sidereal time; altitude and
     azimuth are those seen from the Earth's centre with the horizon of the
@@ -281,13 +281,13 @@ def debian_version(package):
         return ""
 
 
-def write_readme_table(readme, table, version_line):
-    with open(readme, encoding="utf-8") as f:
+def write_accuracy_table(path, table, version_line):
+    with open(path, encoding="utf-8") as f:
         text = f.read()
     begin = text.index(sky_compare.TABLE_BEGIN) + len(sky_compare.TABLE_BEGIN)
     end = text.index(sky_compare.TABLE_END, begin)
     text = text[:begin] + "\n" + table + "\n\n" + version_line + "\n" + text[end:]
-    with open(readme, "w", encoding="utf-8") as f:
+    with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
 
@@ -295,7 +295,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--ephemix", required=True, help="the program to measure")
     parser.add_argument("--fixture", default=os.path.join(ROOT, "tests", "fixtures", "sky_accuracy.jsonl"))
-    parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"))
+    parser.add_argument("--table", default=os.path.join(ROOT, "docs", "ACCURACY.md"))
     args = parser.parse_args()
 
     cases = sky_compare.make_grid()
@@ -309,7 +309,7 @@ def main():
     for case, ref, report in zip(cases, references, reports):
         sky_compare.compare_case(comparison, case, ref, report)
     table = sky_compare.format_table(sky_compare.summarise(comparison))
-    write_readme_table(args.readme, table, f"Reference: {version}.")
+    write_accuracy_table(args.table, table, f"Reference: {version}.")
     print(table)
 
 

@@ -2,9 +2,9 @@
 comparison of what it prints with reference values.
 
 Shared by tools/sky_accuracy.py (which computes the reference values with
-PyEphem, writes them to the fixture and the table to the README) and by
+PyEphem, writes them to the fixture and the table to docs/ACCURACY.md) and by
 tests/check_sky_accuracy.py (which compares a build of ephemix with the
-fixture and the bounds stated in the README).  Standard library only.
+fixture and the bounds stated in docs/ACCURACY.md).  Standard library only.
 
 Instants are Unix epoch seconds (UT).  A time the program prints truncated to
 the minute stands for the middle of that minute (+30 s), a phase instant
@@ -377,13 +377,13 @@ TABLE_BEGIN = "<!-- accuracy table: written by tools/sky_accuracy.py -->"
 TABLE_END = "<!-- end of accuracy table -->"
 
 
-def stated_limits(readme_text):
-    """From the README's accuracy table: quantity -> (bound, ephemix-only
+def stated_limits(table_text):
+    """From the accuracy table of docs/ACCURACY.md: quantity -> (bound, ephemix-only
     count, reference-only count)."""
-    begin = readme_text.index(TABLE_BEGIN)
-    end = readme_text.index(TABLE_END, begin)
+    begin = table_text.index(TABLE_BEGIN)
+    end = table_text.index(TABLE_END, begin)
     limits = {}
-    for line in readme_text[begin:end].splitlines():
+    for line in table_text[begin:end].splitlines():
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
         if len(cells) == 11 and cells[0] in QUANTITY_NAMES:
             limits[cells[0]] = (float(cells[7]), int(cells[9]), int(cells[10]))
