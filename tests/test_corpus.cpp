@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -15,7 +17,10 @@
 
 #include "dcdmetar.hpp"
 #include "main.hpp"
+#include "metar_batch.hpp"
 #include "prtdmetr.hpp"
+#include "station_name.hpp"
+#include "text_digest.hpp"
 
 namespace {
 
@@ -109,6 +114,47 @@ TEST(Corpus, EveryReportDecodesAndPrintsInBothModes) {
     // Nearly every real report carries a temperature group the body decoder
     // must find.
     EXPECT_GT(with_temperature, reports.size() * 95 / 100);
+}
+
+// The digests of both text outputs of every corpus report, as the program
+// printed them before it decoded international groups
+// (tests/fixtures/corpus_text_digests.txt, written by tools/text_digests).
+std::vector<std::pair<std::uint32_t, std::uint32_t>> read_digests() {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> digests;
+    std::ifstream in(EPHEMIX_TEST_FIXTURE_DIR "/corpus_text_digests.txt");
+    for (std::string line; std::getline(in, line);) {
+        char* end = nullptr;
+        const auto metar = static_cast<std::uint32_t>(std::strtoul(line.c_str(), &end, 16));
+        const auto metarwx = static_cast<std::uint32_t>(std::strtoul(end, nullptr, 16));
+        digests.emplace_back(metar, metarwx);
+    }
+    return digests;
+}
+
+// Every report prints in both unit modes what it printed before, byte for
+// byte.
+TEST(Corpus, TextOutputsAsBefore) {
+    const std::vector<std::string> reports = read_corpus();
+    const auto digests = read_digests();
+    ASSERT_EQ(digests.size(), reports.size()) << "tests/fixtures/corpus_text_digests.txt";
+    setenv("EPHEMIX_STATIONS", NO_STATION_DIRECTORY, 1);
+    forget_station_directory();
+    const QuietStderr quiet;
+    tell_missing_directory_once();
+    std::string text;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        for (int mode : {0, 1}) {
+            use_fahrenheit = mode;
+            text.clear();
+            metar_text_report(text, reports[i]);
+            const std::uint32_t before = mode == 0 ? digests[i].first : digests[i].second;
+            if (fnv1a32(text) == before) continue;
+            if (++differ <= 10) ADD_FAILURE() << "line " << i + 1 << (mode == 0 ? " --metar: " : " --metarwx: ") << reports[i];
+        }
+    }
+    use_fahrenheit = 0;
+    EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace
