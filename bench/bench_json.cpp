@@ -68,13 +68,15 @@ const Corpus& corpus() {
         out.records.resize(out.reports.size());
         for (std::size_t i = 0; i < out.reports.size(); ++i) {
             out.answers.push_back(DcdMETAR(out.reports[i].c_str(), out.records[i]));
-            std::string json;
-            metar_json(json, out.reports[i], out.answers.back(), out.records[i], nullptr);
+            std::string station;
+            station_json(station, out.records[i], nullptr);
+            JsonBuffer json;
+            metar_json(json, out.reports[i], out.answers.back(), out.records[i], station);
             Document doc;
             Recorder r;
             r.doc = &doc;
             rapidjson::Reader reader;
-            rapidjson::StringStream s(json.c_str());
+            rapidjson::StringStream s(json.GetString());
             reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(s, r);
             out.documents.push_back(std::move(doc));
         }
@@ -156,14 +158,17 @@ void BM_NlohmannJson(benchmark::State& state) {
 BENCHMARK(BM_NlohmannJson)->Unit(benchmark::kMillisecond);
 
 // The program's own METAR JSON object of each decoded corpus report (no
-// station directory).
+// station directory: the station object holds the identifier).
 void BM_MetarJsonObject(benchmark::State& state) {
     const Corpus& c = corpus();
-    std::string out;
+    JsonBuffer out;
+    std::string station;
     for (auto _ : state) {
         for (std::size_t i = 0; i < c.reports.size(); ++i) {
-            out.clear();
-            metar_json(out, c.reports[i], c.answers[i], c.records[i], nullptr);
+            out.Clear();
+            station.clear();
+            station_json(station, c.records[i], nullptr);
+            metar_json(out, c.reports[i], c.answers[i], c.records[i], station);
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * c.reports.size()));

@@ -52,31 +52,20 @@ void BM_SkyReportRoutines(benchmark::State& state) {
 BENCHMARK(BM_SkyReportRoutines);
 
 // The parts: the Moon's search is the costliest (its position has 21 terms).
-void BM_GetRstMoon(benchmark::State& state) {
+// state.range(0): the body (BODY_MOON, BODY_SUN).
+void BM_GetRst(benchmark::State& state) {
     setup_format();
     const double mjd_day = local_midnight_mjd(18);
+    const int body = static_cast<int>(state.range(0));
     std::string out;
     out.reserve(1024);
     for (auto _ : state) {
         out.clear();
-        get_rst(out, BODY_MOON, 2016, 12, 18, mjd_day, -LON_EAST, LAT, UTC_ZONE);
+        get_rst(out, body, 2016, 12, 18, mjd_day, -LON_EAST, LAT, UTC_ZONE);
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_GetRstMoon);
-
-void BM_GetRstSun(benchmark::State& state) {
-    setup_format();
-    const double mjd_day = local_midnight_mjd(18);
-    std::string out;
-    out.reserve(1024);
-    for (auto _ : state) {
-        out.clear();
-        get_rst(out, BODY_SUN, 2016, 12, 18, mjd_day, -LON_EAST, LAT, UTC_ZONE);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-BENCHMARK(BM_GetRstSun);
+BENCHMARK(BM_GetRst)->ArgName("sun")->Arg(BODY_MOON)->Arg(BODY_SUN);
 
 void BM_PrintEverything(benchmark::State& state) {
     setup_format();

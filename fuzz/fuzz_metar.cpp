@@ -70,10 +70,11 @@ void check_text_report(std::string_view out, int mode) {
     check_decoded(out);
 }
 
-void check_json_line(const std::string& out) {
+void check_json_line(const JsonBuffer& buffer) {
+    const std::string_view out(buffer.GetString(), buffer.GetSize());
     require(!out.empty() && out.find('\n') == out.size() - 1);
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag>(out.c_str());
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(out.data(), out.size());
     require(!document.HasParseError() && document.IsObject());
 }
 
@@ -142,9 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_text_report(out, mode);
     }
     use_fahrenheit = 0;
-    out.clear();
-    metar_json_report(out, text);
-    check_json_line(out);
+    JsonBuffer json;
+    metar_json_report(json, text);
+    check_json_line(json);
     check_remark_shortcut(text);
     check_beside(text);
     return 0;

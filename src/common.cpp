@@ -264,15 +264,29 @@ std::size_t format_fixed(char* out, std::size_t size, double value, int decimals
     return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out) : 0;
 }
 
-void warn(std::string_view argument, std::string_view what) {
+namespace {
+
+// Writes "ephemix: " and text as one line on standard error, after what
+// standard output holds so far.
+void write_diagnostic(std::string_view text) {
     std::string line = "ephemix: ";
-    for (const char c : argument) {
+    for (const char c : text) {
         line.push_back((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c);
     }
-    line.append(": ").append(what).push_back('\n');
+    line.push_back('\n');
     flush_standard_output();
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
+
+}  // namespace
+
+void warn(std::string_view argument, std::string_view what) {
+    std::string text(argument);
+    text.append(": ").append(what);
+    write_diagnostic(text);
+}
+
+void warn_line(std::string_view what) { write_diagnostic(what); }
 
 void appendf(std::string& out, const char* format, ...) {
     va_list args;

@@ -145,6 +145,8 @@ std::string format_time(const std::string& format, const std::tm& t);
 // what standard output holds so far).  Control characters of the argument
 // are shown as "?", so the line stays one line.
 void warn(std::string_view argument, std::string_view what);
+// A diagnostic about no one argument: "ephemix: WHAT".
+void warn_line(std::string_view what);
 
 // Appends printf-formatted text to out; the text is kept whole however long.
 void appendf(std::string& out, const char* format, ...)

@@ -84,8 +84,12 @@ enum class SplitResult { Tokens, NoToken, NoMemory };
 // (METAR_SEPARATORS) and NULs, sixteen bytes at a time: the copy is padded
 // with NULs to whole blocks, every separator in it becomes a NUL, and a token
 // starts at each byte that is not a separator or NUL and follows one (or
-// starts the text).  This took the splitting of a report from about 600
-// instructions to about 200.
+// starts the text).  The plain form, split_at_delimiters, takes a byte at a
+// time: against it a report of the corpus takes 280 instructions fewer (JSON
+// 8,003 instead of 8,283, text 10,188 instead of 10,475), 180 with the
+// build's profile (JSON 6,724 instead of 6,902, text 9,195 instead of 9,386;
+// callgrind, "--metar-file data/metar/corpus.txt").  A test compares the two
+// forms.
 SplitResult split_at_white_space(const char* text, std::size_t len) {
     constexpr std::size_t BLOCK = 16;
     if (!reserve_tokens(len + BLOCK, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
@@ -116,15 +120,9 @@ SplitResult split_at_white_space(const char* text, std::size_t len) {
 }
 #endif
 
-// Splits the len bytes at text at runs of the delimiters; a NUL within them
-// separates tokens as a delimiter does.
-SplitResult split_tokens(const char* text, std::size_t len, const char* delimiters) {
-#if defined(__SSE2__)
-    // The report's own separators: sixteen bytes at a time.
-    if (delimiters == METAR_SEPARATORS ||
-        (delimiters != nullptr && std::strcmp(delimiters, METAR_SEPARATORS) == 0))
-        return split_at_white_space(text, len);
-#endif
+// Splits the len bytes at text at runs of the delimiter characters, a byte
+// at a time; a NUL within them separates tokens as a delimiter does.
+SplitResult split_at_delimiters(const char* text, std::size_t len, const char* delimiters) {
     // A text of len characters holds at most (len + 1) / 2 tokens; its copy
     // takes len + 1 bytes.
     if (!reserve_tokens(len + 1, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
@@ -156,11 +154,37 @@ SplitResult split_tokens(const char* text, std::size_t len, const char* delimite
     return count == 0 ? SplitResult::NoToken : SplitResult::Tokens;
 }
 
+SplitResult split_tokens(const char* text, std::size_t len, const char* delimiters) {
+#if defined(__SSE2__)
+    // The report's own separators: sixteen bytes at a time.
+    if (delimiters == METAR_SEPARATORS ||
+        (delimiters != nullptr && std::strcmp(delimiters, METAR_SEPARATORS) == 0))
+        return split_at_white_space(text, len);
+#endif
+    return split_at_delimiters(text, len, delimiters);
+}
+
+char** token_list(SplitResult result) { return result == SplitResult::Tokens ? g_tokens.list : nullptr; }
+
 }  // namespace
 
 char** SaveTokenString(const char* text, const char* delimiters) {
     if (text == nullptr) return nullptr;
-    return split_tokens(text, std::strlen(text), delimiters) == SplitResult::Tokens ? g_tokens.list : nullptr;
+    return token_list(split_tokens(text, std::strlen(text), delimiters));
+}
+
+char** split_white_space_blocks(const char* text) {
+    if (text == nullptr) return nullptr;
+#if defined(__SSE2__)
+    return token_list(split_at_white_space(text, std::strlen(text)));
+#else
+    return token_list(split_at_delimiters(text, std::strlen(text), METAR_SEPARATORS));
+#endif
+}
+
+char** split_white_space_bytes(const char* text) {
+    if (text == nullptr) return nullptr;
+    return token_list(split_at_delimiters(text, std::strlen(text), METAR_SEPARATORS));
 }
 
 void freeTokens(char** list) {

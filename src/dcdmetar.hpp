@@ -265,6 +265,14 @@ constexpr const char* METAR_SEPARATORS = " \t\n\r\v\f";
 // copies cannot be obtained).  The list stays valid until the next call.
 char** SaveTokenString(const char* text, const char* delimiters);
 
+// The two forms of SaveTokenString(text, METAR_SEPARATORS), for the tests
+// that compare them: sixteen bytes at a time (SSE2), the form it takes on
+// every x86 processor (the 32-bit build's included), and a byte at a time,
+// the plain form it takes elsewhere and at any other delimiters.  Without
+// SSE2 both are the plain form.
+char** split_white_space_blocks(const char* text);
+char** split_white_space_bytes(const char* text);
+
 // Releases the token copies of list (the storage is kept for the next
 // SaveTokenString); afterwards the list is empty.
 void freeTokens(char** list);

@@ -5,8 +5,6 @@
 
 #include <rapidjson/encodings.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -16,13 +14,6 @@
 
 namespace {
 
-// What a text holds, for the way it is written.
-enum class TextKind {
-    Plain,       // printable ASCII without '"' and '\\': nothing to escape
-    Ascii,       // ASCII with something to escape
-    NotAscii,    // bytes from 0x80 on, which may not be valid UTF-8
-};
-
 // What eight bytes hold: a byte of 0x80 or above makes them NotAscii; one
 // below 0x20, 0x7F, '"' or '\\' makes them Ascii.
 TextKind block_kind(std::uint64_t v) {
@@ -31,9 +22,36 @@ TextKind block_kind(std::uint64_t v) {
     return escape ? TextKind::Ascii : TextKind::Plain;
 }
 
-// Sixteen bytes at a time where SSE2 is there (every x86-64 processor), then
-// eight at a time, then one.
-TextKind text_kind(std::string_view text) {
+// The kind of text, or `kind` when that is the higher one: a byte at a
+// time.
+TextKind bytes_kind(std::string_view text, TextKind kind) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) return TextKind::NotAscii;
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') kind = TextKind::Ascii;
+    }
+    return kind;
+}
+
+// Eight bytes at a time, then one.  Against the bytes alone, a JSON report
+// of the corpus takes 570 instructions fewer (8,183 instead of 8,752), 590
+// with the build's profile (6,894 instead of 7,486; callgrind).
+// Inlined into blocks_kind: as a call of its own it cost 15 instructions a
+// JSON report.
+[[gnu::always_inline]] inline TextKind words_kind(std::string_view text, TextKind kind) {
+    for (; text.size() >= 8; text.remove_prefix(8)) {
+        const TextKind block = block_kind(load8(text.data()));
+        if (block == TextKind::NotAscii) return block;
+        if (block == TextKind::Ascii) kind = block;
+    }
+    return bytes_kind(text, kind);
+}
+
+// Sixteen bytes at a time, then eight, then one.  Against words_kind alone,
+// a JSON report of the corpus takes 180 instructions fewer (8,003 instead
+// of 8,183), 170 with the build's profile (6,724 instead of 6,894): the
+// input text of every report is read here.
+TextKind blocks_kind(std::string_view text) {
     TextKind kind = TextKind::Plain;
 #if defined(__SSE2__)
     while (text.size() >= 16) {
@@ -47,18 +65,16 @@ TextKind text_kind(std::string_view text) {
         text.remove_prefix(16);
     }
 #endif
-    for (; text.size() >= 8; text.remove_prefix(8)) {
-        const TextKind block = block_kind(load8(text.data()));
-        if (block == TextKind::NotAscii) return block;
-        if (block == TextKind::Ascii) kind = block;
-    }
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80) return TextKind::NotAscii;
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') kind = TextKind::Ascii;
-    }
-    return kind;
+    return words_kind(text, kind);
 }
+
+}  // namespace
+
+TextKind text_kind(std::string_view text) { return blocks_kind(text); }
+TextKind text_kind_words(std::string_view text) { return words_kind(text, TextKind::Plain); }
+TextKind text_kind_bytes(std::string_view text) { return bytes_kind(text, TextKind::Plain); }
+
+namespace {
 
 // The text with every byte that does not begin a well-formed UTF-8 sequence
 // replaced by U+FFFD (RapidJSON's UTF-8 validator decides).
@@ -92,7 +108,7 @@ std::string valid_utf8(std::string_view text) {
 }  // namespace
 
 void write_json_string(JsonWriter& w, JsonKey key, std::string_view text) {
-    if (text_kind(text) == TextKind::Plain) {
+    if (blocks_kind(text) == TextKind::Plain) {
         w.MemberPlainString(key, text);
         return;
     }
@@ -101,7 +117,7 @@ void write_json_string(JsonWriter& w, JsonKey key, std::string_view text) {
 }
 
 void write_json_string(JsonWriter& w, std::string_view text) {
-    switch (text_kind(text)) {
+    switch (blocks_kind(text)) {
         case TextKind::Plain:
             // Copied whole between quotes: RapidJSON would copy it a
             // character at a time and find nothing to escape.
@@ -119,36 +135,15 @@ void write_json_string(JsonWriter& w, std::string_view text) {
 
 namespace {
 
-// The number as write_json_fixed writes it, in text; 0 when format_fixed
-// cannot write it (it is then written as a double).  A whole number of
-// units (fixed_units) is written here from its digits, which is what
-// format_fixed writes without the trailing zeros.
+// The number as write_json_fixed writes it, in text: printf's "%.*f" of it
+// (format_fixed) without trailing zeros after the point, and 0 for -0; 0
+// when format_fixed cannot write it (it is then written as a double).
+// (Writing the digits of fixed_units here instead saved 126 instructions of
+// a JSON report's 8,000 without the build's profile and 67 with it, for a
+// second way of writing the same digits: not kept.)
 std::size_t fixed_text(char (&text)[400], double value, int decimals) {
-    unsigned long long units = 0;
-    bool negative = false;
-    if (fixed_units(value, decimals, units, negative)) {
-        // The whole part, then the point and the decimals without their
-        // trailing zeros (none when all are zero).  -0 is written 0: the
-        // sign is left out when every digit is 0.
-        static constexpr unsigned long long POW10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-        const unsigned long long whole = units / POW10[decimals];
-        unsigned long long fraction = units % POW10[decimals];
-        char* p = text;
-        if (negative && units != 0) *p++ = '-';
-        p = whole <= UINT32_MAX ? rapidjson::internal::u32toa(static_cast<std::uint32_t>(whole), p)
-                                : rapidjson::internal::u64toa(whole, p);
-        if (fraction != 0) {
-            int shown = decimals;
-            for (; fraction % 10 == 0; fraction /= 10) --shown;
-            *p++ = '.';
-            for (int k = shown - 1; k >= 0; --k, fraction /= 10) p[k] = static_cast<char>('0' + fraction % 10);
-            p += shown;
-        }
-        return static_cast<std::size_t>(p - text);
-    }
     std::size_t n = format_fixed(text, sizeof text, value, decimals);
     if (n == 0) return 0;
-    // The same number without trailing zeros after the point, and 0 for -0.
     if (decimals > 0) {
         while (text[n - 1] == '0') --n;
         if (text[n - 1] == '.') --n;

@@ -11,6 +11,18 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+// JsonWriter (below) works inside RapidJSON's Writer, with what RapidJSON
+// 1.1.0 (Debian's rapidjson-dev) has there: the writer's protected level
+// stack, the count of values of each level, Prefix and EndValue; the string
+// buffer's Push, Pop and Reserve; and the digits of internal/itoa.h.  No other
+// version of RapidJSON has been checked against the invariants written down
+// at JsonWriter: before one is accepted here, check them and run the tests
+// of test_json.cpp, which compare every shape JsonWriter writes with what
+// RapidJSON's own Writer writes.
+static_assert(RAPIDJSON_MAJOR_VERSION == 1 && RAPIDJSON_MINOR_VERSION == 1 && RAPIDJSON_PATCH_VERSION == 0,
+              "JsonWriter is checked against RapidJSON 1.1.0's Writer only (see json_writer.hpp)");
 
 // RAPIDJSON_SSE2 stays undefined: RapidJSON 1.1.0's SSE2 string scan lets the
 // control characters 0x1A to 0x1F through unescaped.
@@ -36,34 +48,48 @@ private:
     std::size_t size_;
 };
 
-// Copies n bytes (a key, a number, a short text) with moves of fixed size
-// that overlap: inline, where a call of memcpy costs more than the copy.
-inline void copy_short(char* to, const char* from, std::size_t n) {
-    if (n >= 16) {
-        for (std::size_t i = 0; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        // One to three bytes: the first, the middle and the last.
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 // RapidJSON's writer, with whole copies where its Key, String and RawValue go
 // through a text a character at a time (Key alone was a third of the time of
 // a METAR report's JSON): the program's keys, strings with nothing to escape,
 // JSON texts the program has already written, and members written with their
-// key in one step.  All keep the writer's own commas, colons, nesting and
+// key in one step.  (Copying the short texts by moves of fixed size instead
+// of memcpy saved 150 of a JSON report's 8,000 instructions without the
+// build's profile and none with it, which specialises memcpy for the sizes
+// met: not kept.)  All keep the writer's own commas, colons, nesting and
 // count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
 // uses them).
+//
+// What it relies on in RapidJSON 1.1.0's Writer and StringBuffer:
+//   1. level_stack_ holds one Level for each object or array begun and not
+//      ended (Level(false) an object, Level(true) an array: StartObject and
+//      StartArray push it, EndObject and EndArray pop it); it is empty only
+//      at the root.
+//   2. A level's valueCount counts what has been written in it: in an object
+//      a key and its value count one each (so the count is even between
+//      members), in an array each value counts one.  Prefix(type) writes the
+//      separator the count calls for (',' before every member or value but
+//      the first, ':' between a key and its value), raises the count by one,
+//      and at the root sets hasRoot_ instead.
+//   3. EndValue(ret) does nothing but flush the stream at the root (an empty
+//      level stack).  A member is never at the root, so the one-step members
+//      leave it out; PlainString and RawJson, which may be the root, call it.
+//   4. os_ is the JsonBuffer written into: Push(n) adds n bytes at its end
+//      and gives where they start, Pop(n) takes the last n bytes back,
+//      Reserve(n) makes room for n more, GetSize() is its length.
+//   5. internal::GetDigitsLut() is the 200 characters "00" to "99";
+//      internal::u32toa and u64toa write a number's decimal digits and give
+//      the end, as Writer::Int writes them.
+// So a member written in one step writes what Prefix writes for its key and
+// then for its value, and raises its object's count by two
+// (begin_member); an object or array begun as a member pushes the Level
+// StartObject or StartArray pushes (member_open); and an optional object
+// taken back pops its Level, the bytes written since it began and the two
+// counts of its key and value (EndOptionalObject).
 class JsonWriter : public rapidjson::Writer<JsonBuffer> {
+    static_assert(std::is_same_v<decltype(Level::valueCount), std::size_t> &&
+                  std::is_same_v<decltype(Level::inArray), bool> && std::is_same_v<decltype(os_), JsonBuffer*> &&
+                  std::is_same_v<decltype(rapidjson::internal::GetDigitsLut()), const char*>);
+
     // Room for n more bytes.  For a long text (a report line of up to 1 MiB)
     // the buffer keeps half as much again, so that the few bytes after it do
     // not make it grow and move the text once more.
@@ -81,7 +107,7 @@ public:
         const std::size_t n = key.size();
         char* p = push(n + 2);
         p[0] = '"';
-        copy_short(p + 1, key.data(), n);
+        std::memcpy(p + 1, key.data(), n);
         p[n + 1] = '"';
     }
 
@@ -118,7 +144,7 @@ public:
     // json: a JSON value written by this program (a number, an object).
     void MemberRaw(JsonKey key, std::string_view json) {
         const Member m = begin_member(key, json.size());
-        copy_short(m.value, json.data(), json.size());
+        if (!json.empty()) std::memcpy(m.value, json.data(), json.size());
         end_member(m, m.value + json.size());
     }
     // A member whose value is an object or an array, begun here (its key
@@ -147,7 +173,7 @@ public:
         const Member m = begin_member(key, text.size() + 2);
         char* p = m.value;
         *p++ = '"';
-        copy_short(p, text.data(), text.size());
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
         p += text.size();
         *p++ = '"';
         end_member(m, p);
@@ -156,7 +182,9 @@ public:
 private:
     // The digits of value as RapidJSON's i32toa writes them; below 100 (a
     // report's days, hours, minutes, speeds and temperatures) from its table
-    // of digit pairs directly.
+    // of digit pairs directly.  Against i32toa for every value, a JSON report
+    // of the corpus takes 130 instructions fewer (8,003 instead of 8,134),
+    // 100 with the build's profile (6,724 instead of 6,821; callgrind).
     static char* int_text(int value, char* p) {
         auto u = static_cast<unsigned>(value);
         if (value < 0) {
@@ -192,7 +220,7 @@ private:
         char* p = start;
         if (level->valueCount > 0) *p++ = ',';
         *p++ = '"';
-        copy_short(p, key.data(), n);
+        std::memcpy(p, key.data(), n);
         p += n;
         *p++ = '"';
         *p++ = ':';
@@ -212,6 +240,22 @@ private:
         os_->Pop(m.reserved - static_cast<std::size_t>(value_end - m.start));
     }
 };
+
+// What a text holds, for the way write_json_string writes it; a text is of
+// the last kind that any of its bytes calls for.
+enum class TextKind {
+    Plain,     // printable ASCII without '"' and '\\': nothing to escape
+    Ascii,     // ASCII with something to escape
+    NotAscii,  // bytes from 0x80 on, which may not be valid UTF-8
+};
+// The kind of text as write_json_string finds it: sixteen bytes at a time
+// where the processor has SSE2 (every x86 one the program is built for),
+// then as text_kind_words.
+TextKind text_kind(std::string_view text);
+// Eight bytes at a time, then as text_kind_bytes.
+TextKind text_kind_words(std::string_view text);
+// A byte at a time: the plain form, which a test compares the others with.
+TextKind text_kind_bytes(std::string_view text);
 
 // A string value.  Bytes that are not UTF-8 (a report may hold any byte)
 // become U+FFFD, so the output is always valid JSON; the writer escapes

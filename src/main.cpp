@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "antoi.hpp"
+#include "argument_advice.hpp"
 #include "common.hpp"
 #include "dcdmetar.hpp"
 #include "ephemix.hpp"
@@ -639,22 +640,25 @@ void remove_chars(char* text, int c) {
     *to = '\0';
 }
 
-namespace {
-
-// One report as its text report or, with json, as one JSON line.
-void print_metar_report(const char* text, bool json) {
+void process_metar_string(const char* text) {
     std::string out;
-    if (json) {
-        metar_json_report(out, text);
-    } else {
-        metar_text_report(out, text);
-    }
+    metar_text_report(out, text);
     write_standard_output(out);
 }
 
-}  // namespace
+namespace {
 
-void process_metar_string(const char* text) { print_metar_report(text, false); }
+// One report of "--metar", "--metarwx" or "--metart", as its text or, with
+// json, as one JSON line; the decoder's answer (0, or its error number).
+int print_metar_report(const char* text, bool json) {
+    if (json) return print_metar_json(text);
+    std::string out;
+    const int rc = metar_text_report(out, text);
+    write_standard_output(out);
+    return rc;
+}
+
+}  // namespace
 
 namespace {
 
@@ -666,27 +670,60 @@ constexpr double MAX_OFFSET_HOURS = 24.0;
 constexpr double MAX_LATITUDE_DEG = 90.0;
 constexpr double MAX_LONGITUDE_DEG = 180.0;
 
+// An argument as a diagnostic shows it: an empty one as "".
+std::string shown(const char* arg) { return *arg == '\0' ? "\"\"" : arg; }
+
+// "-t 5.5", "--now \"\"".
 std::string option_and_value(const char* option, const char* value) {
-    return std::string(option) + " " + value;
+    return std::string(option) + " " + shown(value);
+}
+
+bool is_option_name(const char* arg);  // with the option table, below
+
+// Says `advice` about the value of an option, unless there is none or the
+// value is an option's name itself (the pass has said then that a value is
+// missing).  True when a line was written.
+bool say_value(RunOptions& opt, const char* option, const char* value, const std::optional<std::string>& advice) {
+    if (!advice || is_option_name(value)) return false;
+    warn(option_and_value(option, value), *advice);
+    opt.notes.argument = true;
+    return true;
 }
 
 // ---- What each option does with its value -------------------------------------
 
+// The value of a date option, kept as typed for the line that a date
+// outside the years 1 to 9999 gets, and said when it reads as another
+// number than the one written.
+int date_value(RunOptions& opt, const char* option, const char* value, bool month, std::string& typed) {
+    const int n = whole_number(value);
+    typed = value;
+    // An option's name as the value has had its line from the pass.
+    if (is_option_name(value) || say_value(opt, option, value, whole_number_advice(value, n, month))) {
+        opt.notes.date = true;
+    }
+    return n;
+}
 void set_year(RunOptions& opt, char* value) {
-    opt.year = whole_number(value);
+    opt.year = date_value(opt, "-y", value, false, opt.notes.year);
     opt.year_given = true;
 }
 void set_month(RunOptions& opt, char* value) {
-    opt.month = whole_number(value);
+    opt.month = date_value(opt, "-m", value, true, opt.notes.month);
     opt.month_given = true;
 }
 void set_day(RunOptions& opt, char* value) {
-    opt.day = whole_number(value);
+    opt.day = date_value(opt, "-d", value, false, opt.notes.day);
     opt.day_given = true;
 }
-void set_metar(RunOptions& opt, char* value) { opt.metar_text = value; }
-void set_metarwx(RunOptions& opt, char* value) {
+// An empty report (a script's unset variable) counts as none.
+void set_report_text(RunOptions& opt, const char* option, const char* value) {
     opt.metar_text = value;
+    if (*value == '\0') say_value(opt, option, value, "an empty report, nothing to decode");
+}
+void set_metar(RunOptions& opt, char* value) { set_report_text(opt, "--metar", value); }
+void set_metarwx(RunOptions& opt, char* value) {
+    set_report_text(opt, "--metarwx", value);
     use_fahrenheit = 1;
 }
 void set_json(RunOptions& opt, char*) { opt.json = true; }
@@ -706,13 +743,17 @@ void set_metar_test(RunOptions& opt, char*) {
 void set_offset(RunOptions& opt, char* value) {
     const double tz = std::atof(value);
     if (!(tz >= -MAX_OFFSET_HOURS && tz <= MAX_OFFSET_HOURS)) {
-        warn(option_and_value("-t", value), "offset outside -24..24 hours, ignored");
+        say_value(opt, "-t", value, "offset outside -24..24 hours, ignored");
         return;
     }
     opt.tz_hours = tz;
     opt.zone_name.clear();
+    say_value(opt, "-t", value, offset_advice(value, tz));
 }
-void set_outline(RunOptions& opt, char* value) { opt.outline = whole_number(value); }
+void set_outline(RunOptions& opt, char* value) {
+    opt.outline = whole_number(value);
+    say_value(opt, "-o", value, whole_number_advice(value, opt.outline, false));
+}
 void read_and_ignore(RunOptions&, char* value) { (void)whole_number(value); }
 void set_time_format(RunOptions&, char* value) {
     remove_chars(value, '+');
@@ -747,7 +788,7 @@ void set_now(RunOptions& opt, char* value) {
     std::string why;
     const std::optional<std::int64_t> now = parse_now(value, why);
     if (!now) {
-        warn(option_and_value("--now", value), why + ", ignored");
+        say_value(opt, "--now", value, why + ", ignored");
         return;
     }
     opt.now_given = true;
@@ -795,68 +836,206 @@ constexpr FinalOption FINAL_OPTIONS[] = {
     {"--version", ArgumentsEnd::Version},
 };
 
+bool is_option_name(const char* arg) {
+    if (arg[0] != '-') return false;  // most values: no name to compare
+    for (const FinalOption& f : FINAL_OPTIONS) {
+        if (std::strcmp(arg, f.name) == 0) return true;
+    }
+    for (const OptionRow& row : OPTION_TABLE) {
+        if (std::strcmp(arg, row.name) == 0) return true;
+    }
+    return false;
+}
+
+// The names that an unknown option is compared with: those of the two
+// tables, so that an option is suggested as soon as it has its row.
+std::vector<OptionName> option_names() {
+    std::vector<OptionName> names;
+    for (const OptionRow& row : OPTION_TABLE) names.push_back({row.name, row.takes_value});
+    for (const FinalOption& f : FINAL_OPTIONS) names.push_back({f.name, false});
+    return names;
+}
+
 // ---- Coordinates ------------------------------------------------------------------------
 
-// The four coordinate rules, made on every argument of every pass: a number
-// followed at once by N or S (latitude) or W (longitude), or a number as the
-// whole argument's start with "E"/"e" as its last character (longitude).  An
-// argument that more than one rule takes ("28.6N77.2E"), or a value outside
-// its range, sets nothing.
-void scan_coordinates(RunOptions& opt, const char* arg) {
+// What the four coordinate rules make of an argument: a number followed at
+// once by N or S (latitude) or W (longitude), or a number as the whole
+// argument's start with "E"/"e" as its last character (longitude).
+struct CoordinateReading {
+    int rules = 0;       // how many of the rules take the argument
+    int rule = 0;        // the last that does: 0 north, 1 south, 2 west, 3 east
+    double value = 0.0;  // its degrees, north and east positive
+};
+CoordinateReading read_coordinate(const char* arg) {
+    CoordinateReading r;
     double v = 0.0;
     char letter[2];
-    bool found[4] = {};
-    double value[4] = {};
-    if (std::sscanf(arg, "%lf%1[Nn]", &v, letter) == 2) found[0] = true, value[0] = v;
-    if (std::sscanf(arg, "%lf%1[Ss]", &v, letter) == 2) found[1] = true, value[1] = -v;
-    if (std::sscanf(arg, "%lf%1[Ww]", &v, letter) == 2) found[2] = true, value[2] = -v;
+    const auto take = [&](int rule, double value) {
+        ++r.rules;
+        r.rule = rule;
+        r.value = value;
+    };
+    if (std::sscanf(arg, "%lf%1[Nn]", &v, letter) == 2) take(0, v);
+    if (std::sscanf(arg, "%lf%1[Ss]", &v, letter) == 2) take(1, -v);
+    if (std::sscanf(arg, "%lf%1[Ww]", &v, letter) == 2) take(2, -v);
     if (std::sscanf(arg, "%lf", &v) == 1) {
         const std::size_t n = std::strlen(arg);
-        if (n > 0 && (arg[n - 1] == 'E' || arg[n - 1] == 'e')) found[3] = true, value[3] = v;
+        if (n > 0 && (arg[n - 1] == 'E' || arg[n - 1] == 'e')) take(3, v);
     }
-    const int rules = found[0] + found[1] + found[2] + found[3];
-    if (rules == 0) return;
-    if (rules > 1) {
-        warn(arg, "read as more than one coordinate, ignored");
+    return r;
+}
+
+// A line about a coordinate that is not taken, or not as written.
+void say_coordinate(RunOptions& opt, const char* arg, std::string_view what) {
+    warn(arg, what);
+    opt.notes.argument = true;
+    opt.notes.coordinate = true;
+}
+
+// The coordinate rules, made on every argument of every pass, as r reads
+// arg (`own` when the argument stands for itself, not as the value of an
+// option).  An argument that more than one rule takes ("28.6N77.2E"), or a
+// value outside its range, sets nothing.
+void scan_coordinates(RunOptions& opt, const char* arg, const CoordinateReading& r, bool own) {
+    if (r.rules == 0) return;
+    if (r.rules > 1) {
+        say_coordinate(opt, arg, "read as more than one coordinate, ignored");
         return;
     }
-    const int i = found[0] ? 0 : found[1] ? 1 : found[2] ? 2 : 3;
-    if (i <= 1) {
-        if (!(value[i] >= -MAX_LATITUDE_DEG && value[i] <= MAX_LATITUDE_DEG)) {
-            warn(arg, "latitude outside -90..90 degrees, ignored");
+    if (r.rule <= 1) {
+        if (!(r.value >= -MAX_LATITUDE_DEG && r.value <= MAX_LATITUDE_DEG)) {
+            say_coordinate(opt, arg, "latitude outside -90..90 degrees, ignored");
             return;
         }
-        opt.latitude = value[i];
+        opt.latitude = r.value;
         opt.position_flags |= 1;
     } else {
-        if (!(value[i] >= -MAX_LONGITUDE_DEG && value[i] <= MAX_LONGITUDE_DEG)) {
-            warn(arg, "longitude outside -180..180 degrees, ignored");
+        if (!(r.value >= -MAX_LONGITUDE_DEG && r.value <= MAX_LONGITUDE_DEG)) {
+            say_coordinate(opt, arg, "longitude outside -180..180 degrees, ignored");
             return;
         }
-        opt.longitude = value[i];
+        opt.longitude = r.value;
         opt.position_flags |= 2;
     }
+    opt.notes.position = arg;
+    // "77,2E" is taken as 77 degrees east.
+    if (own && r.rule == 3) {
+        if (const std::optional<std::string> advice = east_reading_advice(arg, r.value)) {
+            say_coordinate(opt, arg, *advice);
+        }
+    }
+}
+
+// ---- Arguments that no test takes ---------------------------------------------------------
+
+
+// What is said about an argument that no test takes and that is meant as
+// an option ("--metarx") or as a coordinate ("28.6°N"); nothing for any
+// other argument.
+struct NotUnderstood {
+    std::string what;
+    bool coordinate = false;
+    bool value_follows = false;  // the next argument is meant as the value of the option meant
+};
+std::optional<NotUnderstood> not_understood(const char* arg) {
+    if (looks_like_option(arg)) {
+        const UnknownOption unknown = unknown_option_advice(arg, option_names());
+        return NotUnderstood{unknown.what, false, unknown.value_follows};
+    }
+    if (std::optional<std::string> advice = untaken_coordinate_advice(arg)) return NotUnderstood{*advice, true};
+    return std::nullopt;
+}
+
+bool takes_value(const char* name) {
+    return std::any_of(std::begin(OPTION_TABLE), std::end(OPTION_TABLE),
+                       [&](const OptionRow& row) { return row.takes_value && std::strcmp(row.name, name) == 0; });
+}
+
+// Arguments side by side that no test takes and that look like neither an
+// option nor a coordinate ("06:30" after "--now 2016-12-18"): one line for
+// all of them.
+struct StrayRun {
+    int first = 0;  // index of the first
+    int count = 0;
+    int value = 0;  // index of the option's value just before them, 0 when none
+};
+
+void say_strays(RunOptions& opt, char** argv, StrayRun& run) {
+    if (run.count == 0) return;
+    std::string text;
+    bool numbers = true;
+    for (int i = run.first; i < run.first + run.count; ++i) {
+        if (i > run.first) text.push_back(' ');
+        text += shown(argv[i]);
+        numbers = numbers && is_bare_number(argv[i]);
+    }
+    opt.notes.argument = true;
+    if (numbers) {
+        opt.notes.coordinate = true;
+        warn(text, "a coordinate needs N, S, E or W after its number, ignored");
+    } else if (run.value != 0) {
+        warn(text, std::string("ignored; a value with blanks needs quotes: ") + argv[run.value - 1] + " \"" +
+                       argv[run.value] + " " + text + "\"");
+    } else {
+        warn(text, run.count == 1 ? "neither an option nor a coordinate, ignored"
+                                  : "neither options nor coordinates, ignored");
+    }
+    run = StrayRun{};
+}
+
+// "--metart" ends the passes: what comes after it is not read.
+void say_ignored_after(RunOptions& opt, const char* option, int argc, char** argv, int next) {
+    if (next >= argc) return;
+    std::string text;
+    for (int i = next; i < argc; ++i) {
+        if (i > next) text.push_back(' ');
+        text += shown(argv[i]);
+    }
+    warn(text, std::string("ignored after ") + option + "; write " + (argc - next == 1 ? "it" : "them") +
+                   " before " + option);
+    opt.notes.argument = true;
 }
 
 enum class PassEnd { Continue, Stop, Final };
 
 // One pass over the argument at p: the tests of OPTION_TABLE in their order,
-// then the coordinate rules.  An option that needs a value and stands last
-// ends the passes; nothing past the argument list is ever read.
-PassEnd argument_pass(RunOptions& opt, int argc, char** argv, int& p, ArgumentsEnd& final) {
+// then the coordinate rules (`start_reading`: theirs of the argument at p).
+// An option that needs a value and stands last ends the passes; nothing past
+// the argument list is ever read.  When an option's value is an option's
+// name that takes a value itself, `meant` is the index after it: the
+// argument meant as that value.
+PassEnd argument_pass(RunOptions& opt, int argc, char** argv, int& p, const CoordinateReading& start_reading,
+                      ArgumentsEnd& final, int& meant) {
     for (const FinalOption& f : FINAL_OPTIONS) {
         if (std::strcmp(argv[p], f.name) == 0) {
             final = f.end;
             return PassEnd::Final;
         }
     }
+    const int start = p;
     for (const OptionRow& row : OPTION_TABLE) {
         if (std::strcmp(argv[p], row.name) != 0) continue;
-        if (row.takes_value && ++p >= argc) return PassEnd::Stop;
+        if (row.takes_value) {
+            if (++p >= argc) {
+                warn(row.name, "needs a value after it, ignored");
+                opt.notes.argument = true;
+                return PassEnd::Stop;
+            }
+            // "-d -y 2016": "-y" is the day, 2016 meant as the year.
+            if (is_option_name(argv[p])) {
+                warn(option_and_value(row.name, argv[p]),
+                     std::string("a value is missing after ") + row.name + " (" + argv[p] + " is read as its value)");
+                opt.notes.argument = true;
+                if (takes_value(argv[p])) meant = p + 1;
+            }
+        }
         row.apply(opt, row.takes_value ? argv[p] : nullptr);
-        if (row.ends_passes) return PassEnd::Stop;
+        if (row.ends_passes) {
+            say_ignored_after(opt, row.name, argc, argv, p + 1);
+            return PassEnd::Stop;
+        }
     }
-    scan_coordinates(opt, argv[p]);
+    scan_coordinates(opt, argv[p], p == start ? start_reading : read_coordinate(argv[p]), p == start);
     ++p;
     return PassEnd::Continue;
 }
@@ -886,18 +1065,30 @@ bool supported_date(const RunOptions& opt) {
     return days >= days_from_civil(1, 1, 1) && days <= days_from_civil(9999, 12, 31);
 }
 
-// "-y 20000 -m 6 -d 15": the date options that were given, as given.
+// "-y 20000 -m 6 -d 15": the date options that were given, as typed.
 std::string date_arguments(const RunOptions& opt) {
     std::string text;
-    const auto add = [&](bool given, const char* option, int value) {
+    const auto add = [&](bool given, const char* option, const std::string& value) {
         if (!given) return;
         if (!text.empty()) text.push_back(' ');
-        text += std::string(option) + " " + std::to_string(value);
+        text += option_and_value(option, value.c_str());
     };
-    add(opt.year_given, "-y", opt.year);
-    add(opt.month_given, "-m", opt.month);
-    add(opt.day_given, "-d", opt.day);
+    add(opt.year_given, "-y", opt.notes.year);
+    add(opt.month_given, "-m", opt.notes.month);
+    add(opt.day_given, "-d", opt.notes.day);
     return text.empty() ? "today's date" : text;
+}
+
+// Why the usage text comes instead of a sky report, when arguments were
+// given and no line has said it yet.
+void say_incomplete_position(const RunOptions& opt, int argc) {
+    static constexpr char NO_POSITION[] = "a position needs both a latitude and a longitude";
+    if (argc <= 1) return;
+    if (opt.position_flags != 0) {
+        if (!opt.notes.coordinate) warn(opt.notes.position, NO_POSITION);
+    } else if (!opt.notes.argument) {
+        warn_line(NO_POSITION);
+    }
 }
 
 }  // namespace
@@ -905,11 +1096,41 @@ std::string date_arguments(const RunOptions& opt) {
 ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
     int p = 1;
     ArgumentsEnd final = ArgumentsEnd::Done;
+    StrayRun strays;
+    int value = 0;  // index of the value that the last pass took, 0 when none
+    int meant = 0;  // index of the value meant for an option that a line has named
     while (p < argc) {
-        const PassEnd end = argument_pass(opt, argc, argv, p, final);
+        // An argument that no test takes (no option's name, nothing for the
+        // coordinate rules) would pass through the tests of a pass
+        // unchanged: it is only said, unless a line has said it.
+        const bool option = is_option_name(argv[p]);
+        const CoordinateReading reading = option ? CoordinateReading{} : read_coordinate(argv[p]);
+        if (!option && reading.rules == 0) {
+            if (p == meant) {
+                // "--metarx REPORT", "-d -y 2016": said with its option.
+            } else if (const std::optional<NotUnderstood> said = not_understood(argv[p])) {
+                say_strays(opt, argv, strays);
+                warn(shown(argv[p]), said->what);
+                opt.notes.argument = true;
+                opt.notes.coordinate |= said->coordinate;
+                if (said->value_follows) meant = p + 1;
+            } else {
+                if (strays.count == 0) strays = StrayRun{p, 0, value};
+                ++strays.count;
+            }
+            value = 0;
+            ++p;
+            continue;
+        }
+        say_strays(opt, argv, strays);
+        const int start = p;
+        const PassEnd end = argument_pass(opt, argc, argv, p, reading, final, meant);
         if (end == PassEnd::Final) return final;
         if (end == PassEnd::Stop) break;
+        // (A value that is an option's name was no text cut at a blank.)
+        value = p - start > 1 && !is_option_name(argv[p - 1]) ? p - 1 : 0;
     }
+    say_strays(opt, argv, strays);
     return ArgumentsEnd::Done;
 }
 
@@ -948,7 +1169,8 @@ int ephemix_main(int argc, char** argv) {
         return finish_standard_output(decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1);
     } else if (!opt.metar_text.empty()) {
         closing_newline = !opt.json;
-        print_metar_report(opt.metar_text.c_str(), opt.json);
+        const int rc = print_metar_report(opt.metar_text.c_str(), opt.json);
+        if (rc != 0) warn("METAR error " + std::to_string(rc), metar_error_advice(rc));
     } else if (opt.position_flags == 3) {
         const std::int64_t now = present_moment(opt);
         if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {
@@ -957,7 +1179,8 @@ int ephemix_main(int argc, char** argv) {
         } else {
             fill_missing_date(opt, now);
             if (!supported_date(opt)) {
-                warn(date_arguments(opt), "date outside the years 1 to 9999, ignored");
+                // A value that reads as another number has had its line.
+                if (!opt.notes.date) warn(date_arguments(opt), "date outside the years 1 to 9999, ignored");
                 usage();
             } else if (opt.json) {
                 closing_newline = false;
@@ -972,6 +1195,7 @@ int ephemix_main(int argc, char** argv) {
             }
         }
     } else {
+        say_incomplete_position(opt, argc);
         usage();
     }
     if (closing_newline) write_standard_output("\n");

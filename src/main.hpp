@@ -13,6 +13,16 @@
 
 // ---- Run options -------------------------------------------------------------
 
+// What the argument passes said on standard error about arguments not
+// understood as they were meant, and the texts that later lines name.
+struct ArgumentNotes {
+    bool argument = false;    // a line said something about an argument
+    bool coordinate = false;  // ... about a coordinate, or a number without its letter
+    bool date = false;        // ... about the value of "-y", "-m" or "-d"
+    std::string position;     // the last coordinate taken, as typed
+    std::string year, month, day;  // the values of "-y", "-m", "-d" as typed
+};
+
 // The values that the argument passes collect for one run.
 struct RunOptions {
     int year = 0;
@@ -44,6 +54,7 @@ struct RunOptions {
     bool year_given = false;
     bool month_given = false;
     bool day_given = false;
+    ArgumentNotes notes;
 };
 
 // ---- Calendar conversions ---------------------------------------------------
@@ -117,7 +128,7 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now);
 // ---- METAR run mode -----------------------------------------------------------
 
 // Decodes one report and prints it (with the input banner unless
-// use_fahrenheit is 1).
+// use_fahrenheit is 1): metar_text_report, written to standard output.
 void process_metar_string(const char* text);
 
 // ---- Command line -------------------------------------------------------------

@@ -7,18 +7,31 @@
 
 #include "json_writer.hpp"
 
+// Every ASCII white-space character in [begin, end) made a space, as the
+// input banner shows a report's text (METAR_SEPARATORS separate its tokens,
+// and a line break in it cannot start a line of its own): eight bytes at a
+// time, and a byte at a time (the plain form, which a test compares with
+// it).
+void replace_separators(char* begin, char* end);
+void replace_separators_bytes(char* begin, char* end);
+
 // The whole output of one report as "--metar" (use_fahrenheit 0) or
 // "--metarwx" (use_fahrenheit 1) prints it, appended to out: the input
 // banner (not in panel mode), then the decoder's error line, or a newline and
-// the decoded report.  The station directory is looked up for the station.
-// A NUL in the text (a line of a file can hold one) separates tokens as
-// white space does; the banner shows it as a space.
-void metar_text_report(std::string& out, std::string_view text);
+// the decoded report (prtDMETR).  The station directory is looked up for the
+// station.  Every report of the METAR modes takes this path.  A NUL in the
+// text (a line of a file can hold one) separates tokens as white space does;
+// the banner shows it as a space.  Returns the decoder's answer: 0, or its
+// error number.
+int metar_text_report(std::string& out, std::string_view text);
 
 // One report as a JSON object and a line end, appended to out (a NUL of the
-// text is kept in "input" as \u0000).
-void metar_json_report(std::string& out, std::string_view text);
-void metar_json_report(JsonBuffer& out, std::string_view text);
+// text is kept in "input" as \u0000): the one path of every report of the
+// METAR modes with "--json"; the decoder's answer.
+int metar_json_report(JsonBuffer& out, std::string_view text);
+// The same written to standard output ("--metar", "--metarwx" and "--metart"
+// with "--json"; a failed write is recorded by write_standard_output).
+int print_metar_json(std::string_view text);
 
 // Decodes every line of the file at path ("-": standard input) and writes,
 // for each line in the order read, what "--metar"/"--metarwx" prints for it

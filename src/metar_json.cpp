@@ -111,7 +111,10 @@ constexpr bool visual_range_set(const Group& g) {
 // Every one of the 12 entries that holds anything, in entry order.
 void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
     // Most reports have none: entries still as made (nothing in them set)
-    // are passed over with one comparison of the whole table.
+    // are passed over with one comparison of the whole table.  Against the
+    // loop below alone, a JSON report of the corpus takes 100 instructions
+    // fewer (8,003 instead of 8,103), 160 with the build's profile (6,724
+    // instead of 6,882; callgrind).
     static_assert(!is_set(RvrGroup{}.runway_designator) && !visual_range_set(RvrGroup{}));
     static const RvrGroup UNSET_RVR[std::extent_v<decltype(DecodedReport::rvr)>] = {};
     static_assert(sizeof UNSET_RVR == sizeof r.rvr);
@@ -450,19 +453,4 @@ void metar_json(JsonBuffer& out, std::string_view input, int error, const Decode
         remarks(w, record);
     }
     w.EndObject();
-}
-
-void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
-                std::string_view station_object) {
-    static JsonBuffer buffer;
-    buffer.Clear();
-    metar_json(buffer, input, error, record, station_object);
-    take_json(out, buffer);
-}
-
-void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
-                const StationRecord* station) {
-    std::string station_object;
-    if (error == 0) station_json(station_object, record, station);
-    metar_json(out, input, error, record, station_object);
 }

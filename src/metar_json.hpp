@@ -15,20 +15,12 @@
 #include "json_writer.hpp"
 #include "station_name.hpp"
 
-// Appends the object (without a line end) to out.  `input` is the report's
-// text; `error` is what DcdMETAR answered: when it is not 0 the object holds
-// only the input and the error number.  `station` is the directory's line of
-// the station, or null when it was not found.
-void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
-                const StationRecord* station);
-
-// The same with the station object already written by station_json (empty:
-// no station object), as a file of reports reuses it for every report of a
-// station.
-void metar_json(std::string& out, std::string_view input, int error, const DecodedReport& record,
-                std::string_view station_object);
-// The same appended to a JSON buffer, as a file of reports gathers its
-// output (the object is written where it goes, not copied there).
+// Appends the object (without a line end) to out, where the output is
+// gathered (the object is written where it goes, not copied there).
+// `input` is the report's text; `error` is what DcdMETAR answered: when it
+// is not 0 the object holds only the input and the error number.
+// `station_object` is the station's object as station_json wrote it (empty:
+// none), which a run reuses for every report of a station.
 void metar_json(JsonBuffer& out, std::string_view input, int error, const DecodedReport& record,
                 std::string_view station_object);
 

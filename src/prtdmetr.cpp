@@ -1,160 +1,39 @@
 #include "prtdmetr.hpp"
 
-#include <cstdio>
+#include <array>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common.hpp"
+#include "metar_fields.hpp"
 #include "station_name.hpp"
 
 namespace {
 
-// ---- One helper per kind of line: printed only when the item is reported ----
-
-template <std::size_t N>
-void text_line(std::string& out, const char* format, const char (&text)[N]) {
-    if (is_set(text)) append_format(out, format, text);
-}
-void int_line(std::string& out, const char* format, int value) {
-    if (is_set(value)) append_format(out, format, value);
-}
-void real_line(std::string& out, const char* format, float value) {
-    if (is_set(value)) append_format(out, format, static_cast<double>(value));
-}
-void flag_line(std::string& out, const char* text, Flag flag) {
-    if (is_set(flag)) out.append(text);
-}
-void char_line(std::string& out, const char* format, char c) {
-    if (is_set(c)) append_format(out, format, c);
-}
-// A Celsius value: as it is, or in degrees Fahrenheit in panel mode.
-void celsius_line(std::string& out, const char* celsius_format, const char* fahrenheit_format,
-                  float value) {
-    if (!is_set(value)) return;
-    if (use_fahrenheit == 1) {
-        append_format(out, fahrenheit_format, static_cast<double>(c2f(value)));
-    } else {
-        append_format(out, celsius_format, static_cast<double>(value));
-    }
-}
-
 bool panel_mode() { return use_fahrenheit == 1; }
 
-// ---- The steps of the report, in output order ----------------------------------------
+// ---- A field of the record, where the table says it lies ----------------------------
 
-void header(std::string& out) {
-    out.append("#******************************************#\n"
-               "#    DECODED METAR REPORT                  #\n"
-               "#******************************************#\n");
+const char* field_at(const DecodedReport& r, const Field& f, std::size_t entry) {
+    return reinterpret_cast<const char*>(&r) + f.offset + entry * f.stride;
 }
-
-void station_lines(std::string& out, const StationRecord& station) {
-    append_format(out, "city                 : %s, %s\n", station.name, station.region);
-    append_format(out, "nameid               : %s\n", station.id);
-    append_format(out, "latitude             : %s\n", station.latitude);
-    append_format(out, "longitude            : %s\n", station.longitude);
-    append_format(out, "elevation            : %f\n", station.elevation / METRES_PER_FOOT);
+template <typename T>
+T field_value(const DecodedReport& r, const Field& f, std::size_t entry) {
+    T value;
+    std::memcpy(&value, field_at(r, f, entry), sizeof value);
+    return value;
 }
-
-void station_block(std::string& out, const DecodedReport& r) {
-    if (!is_set(r.station_id)) return;
-    static StationTexts texts;
-    out.append(texts.text(r.station_id, [&](std::string& text, const StationRecord* station) {
-        if (station != nullptr) {
-            station_lines(text, *station);
-        } else {
-            append_format(text, "nameid               : %s\n", r.station_id);
-        }
-    }));
-}
-
-void body_items(std::string& out, const DecodedReport& r) {
-    if (is_set(r.ob_date) && is_set(r.ob_hour) && is_set(r.ob_minute)) {
-        append_format(out, "updated              : %d, %.2d:%.2d\n", r.ob_date, r.ob_hour, r.ob_minute);
-    }
-    flag_line(out, "NIL REPORT          : TRUE\n", r.nil_report);
-    flag_line(out, "AUTO REPORT         : TRUE\n", r.auto_report);
-    flag_line(out, "CORRECTED REPORT    : TRUE\n", r.corrected_report);
-    flag_line(out, "wind_dir_var     : TRUE\n", r.wind_dir_var);
-    int_line(out, "wind_dir_degrees     : %d\n", r.wind_dir);
-    if (panel_mode()) {
-        if (is_set(r.wind_speed)) {
-            append_format(out, "wind_speed           : %.2f\n", static_cast<double>(kt2mi(static_cast<float>(r.wind_speed))));
-        }
-        if (is_set(r.wind_gust)) {
-            append_format(out, "wind_gust_speed      : %.2f\n", static_cast<double>(kt2mi(static_cast<float>(r.wind_gust))));
-        }
-    } else {
-        int_line(out, "wind_speed           : %d\n", r.wind_speed);
-        int_line(out, "wind_gust_speed      : %d\n", r.wind_gust);
-    }
-    int_line(out, "min_wind_direction   : %d\n", r.min_wind_dir);
-    int_line(out, "max_wind_direction   : %d\n", r.max_wind_dir);
-    real_line(out, "visibility           : %.2f\n", panel_mode() && is_set(r.prevail_vsby_m) ? m2mi(r.prevail_vsby_m) : r.prevail_vsby_m);
-    real_line(out, "visibility           : %.2f\n", panel_mode() && is_set(r.prevail_vsby_km) ? km2mi(r.prevail_vsby_km) : r.prevail_vsby_km);
-    real_line(out, "visibility               : %.2f\n", r.prevail_vsby_sm);
-    text_line(out, "visibility_direction : %s\n", r.vsby_direction);
-    flag_line(out, "RVRNO               : TRUE\n", r.rvrno);
-}
-
-// Every one of the 12 entries, whether or not an earlier one is empty.
-void runway_visual_range(std::string& out, const DecodedReport& r) {
-    for (const RvrGroup& g : r.rvr) {
-        text_line(out, "RUNWAY DESIGNATOR   : %s\n", g.runway_designator);
-        int_line(out, "R_WAY VIS RANGE (FT) : %d\n", g.vis_range);
-        flag_line(out, "VRBL VISUAL RANGE   : TRUE\n", g.vrbl_vis_range);
-        flag_line(out, "BELOW MIN RVR       : TRUE\n", g.below_min);
-        flag_line(out, "ABOVE MAX RVR       : TRUE\n", g.above_max);
-        int_line(out, "MX R_WAY VISRNG (FT) : %d\n", g.max_vis_range);
-        int_line(out, "MN R_WAY VISRNG (FT) : %d\n", g.min_vis_range);
-    }
-}
-
-void dispatch_visual_range(std::string& out, const DvrGroup& d) {
-    int_line(out, "DISPATCH VIS RANGE  : %d\n", d.vis_range);
-    flag_line(out, "VRBL DISPATCH VISRNG : TRUE\n", d.vrbl_vis_range);
-    flag_line(out, "BELOW MIN DVR       : TRUE\n", d.below_min);
-    flag_line(out, "ABOVE MAX DVR       : TRUE\n", d.above_max);
-    int_line(out, "MX DSPAT VISRNG (FT): %d\n", d.max_vis_range);
-    int_line(out, "MN DSPAT VISRNG (FT): %d\n", d.min_vis_range);
-}
-
-// The phenomena up to the first empty entry, run together.
-void present_weather(std::string& out, const DecodedReport& r) {
-    if (!is_set(r.present_wx[0])) return;
-    out.append("condition            : ");
-    for (const auto& wx : r.present_wx) {
-        if (!is_set(wx)) break;
-        out.append(wx);
-    }
-    out.push_back('\n');
-}
-
-void partial_obscuration(std::string& out, const DecodedReport& r) {
-    for (int i = 0; i < 2; ++i) {
-        text_line(out, "OBSCURATION AMOUNT  : %s\n", r.part_obscur_amt[i]);
-        text_line(out, "OBSCURATION PHENOM  : %s\n", r.part_obscur_phenom[i]);
-    }
-}
-
-// Layers up to the first empty one; heights in metres (feet in panel mode).
-// The labels are numbered from the layer: cloud1t cloud2t cloud3t cloud4t
-// cloud5t cloud6t (cover) and cloud1h cloud2h cloud3h cloud4h cloud5h cloud6h
-// (height).
-void sky_condition(std::string& out, const DecodedReport& r) {
-    int n = 1;
-    for (const CloudGroup& layer : r.cloud) {
-        if (!is_set(layer.cloud_type)) break;
-        append_format(out, "cloud%dt              : %s\n", n, layer.cloud_type);
-        if (is_set(layer.cloud_hgt_ft)) {
-            if (panel_mode()) {
-                append_format(out, "cloud%dh              : %d\n", n, layer.cloud_hgt_ft);
-            } else {
-                append_format(out, "cloud%dh              : %.0f\n", n,
-                              static_cast<double>(ft2m(static_cast<float>(layer.cloud_hgt_ft))));
-            }
-        }
-        text_line(out, "other_cloud_phenom   : %s\n", layer.other_cld_phenom);
-        ++n;
+// Reported, by the field's type (a double has no "not reported" value).
+bool field_set(const DecodedReport& r, const Field& f, std::size_t entry) {
+    switch (f.type) {
+        case FieldType::Text: return field_at(r, f, entry)[0] != '\0';
+        case FieldType::Char: return is_set(field_value<char>(r, f, entry));
+        case FieldType::Int: return is_set(field_value<int>(r, f, entry));
+        case FieldType::Float: return is_set(field_value<float>(r, f, entry));
+        case FieldType::OnOff: return is_set(field_value<Flag>(r, f, entry));
+        default: return true;
     }
 }
 
@@ -167,193 +46,182 @@ int whole_fahrenheit(int celsius) {
     return static_cast<int>(f);
 }
 
-// Whole degrees Celsius; in panel mode Fahrenheit cut toward zero.
-void whole_degrees_line(std::string& out, const char* format, int celsius) {
-    if (!is_set(celsius)) return;
-    append_format(out, format, panel_mode() ? whole_fahrenheit(celsius) : celsius);
+// The line's format with its values; a numbered line (a cloud layer) takes
+// its number first.
+template <bool Numbered, typename... Values>
+void put(std::string& out, const char* format, int number, Values... values) {
+    if constexpr (Numbered) {
+        append_format(out, format, number, values...);
+    } else {
+        append_format(out, format, values...);
+    }
 }
 
-void temperature_and_pressure(std::string& out, const DecodedReport& r) {
-    whole_degrees_line(out, "temperature          : %d\n", r.temperature);
-    whole_degrees_line(out, "dewpoint             : %d\n", r.dewpoint);
-    if (is_set(r.altimeter_inhg_present)) {
-        append_format(out, "pressure                  : %.2f\n", r.altimeter_inhg);
+// ---- The lines of the table ------------------------------------------------------------
+
+// Line I of METAR_LINES for entry `entry` of its group (0 outside groups),
+// when its field is reported.
+template <std::size_t I>
+void print_line(std::string& out, const DecodedReport& r, std::size_t entry) {
+    static constexpr MetarLine line = METAR_LINES[I];
+    constexpr bool numbered = line.numbered;
+    constexpr Field f = line.field;
+    if constexpr (line.presence.type == FieldType::OnOff) {
+        if (!is_set(field_value<Flag>(r, line.presence, 0))) return;
+    } else {
+        if (!field_set(r, f, entry)) return;
     }
-    if (is_set(r.altimeter_hpa_present)) {
-        if (panel_mode()) {
-            append_format(out, "pressure             : %.2f\n",
-                          static_cast<double>(hpa2in(static_cast<float>(r.altimeter_hpa))));
+    const int n = static_cast<int>(entry) + 1;
+    const bool panel = panel_mode();
+    if constexpr (line.show == Show::Text) {
+        put<numbered>(out, line.text, n, field_at(r, f, entry));
+    } else if constexpr (line.show == Show::Char) {
+        put<numbered>(out, line.text, n, field_value<char>(r, f, entry));
+    } else if constexpr (line.show == Show::Whole) {
+        put<numbered>(out, line.text, n, field_value<int>(r, f, entry));
+    } else if constexpr (line.show == Show::Real) {
+        put<numbered>(out, line.text, n, static_cast<double>(field_value<float>(r, f, entry)));
+    } else if constexpr (line.show == Show::True) {
+        out.append(line.text);
+    } else if constexpr (line.show == Show::Knots) {
+        const int knots = field_value<int>(r, f, entry);
+        if (panel) {
+            put<numbered>(out, line.panel, n, static_cast<double>(kt2mi(static_cast<float>(knots))));
         } else {
-            append_format(out, "pressure             : %d\n", r.altimeter_hpa);
+            put<numbered>(out, line.text, n, knots);
         }
+    } else if constexpr (line.show == Show::Metres || line.show == Show::Kilometres) {
+        const float value = field_value<float>(r, f, entry);
+        const float shown = !panel ? value : line.show == Show::Metres ? m2mi(value) : km2mi(value);
+        put<numbered>(out, line.text, n, static_cast<double>(shown));
+    } else if constexpr (line.show == Show::WholeCelsius) {
+        const int celsius = field_value<int>(r, f, entry);
+        put<numbered>(out, line.text, n, panel ? whole_fahrenheit(celsius) : celsius);
+    } else if constexpr (line.show == Show::Celsius) {
+        const float celsius = field_value<float>(r, f, entry);
+        if (panel) {
+            put<numbered>(out, line.panel, n, static_cast<double>(c2f(celsius)));
+        } else {
+            put<numbered>(out, line.text, n, static_cast<double>(celsius));
+        }
+    } else if constexpr (line.show == Show::Hectopascals) {
+        const int hpa = field_value<int>(r, f, entry);
+        if (panel) {
+            put<numbered>(out, line.panel, n, static_cast<double>(hpa2in(static_cast<float>(hpa))));
+        } else {
+            put<numbered>(out, line.text, n, hpa);
+        }
+    } else if constexpr (line.show == Show::Inches) {
+        put<numbered>(out, line.text, n, field_value<double>(r, f, entry));
+    } else if constexpr (line.show == Show::FeetAsMetres) {
+        const int feet = field_value<int>(r, f, entry);
+        if (panel) {
+            put<numbered>(out, line.panel, n, feet);
+        } else {
+            put<numbered>(out, line.text, n, static_cast<double>(ft2m(static_cast<float>(feet))));
+        }
+    } else if constexpr (line.show == Show::Joined) {
+        // The entries up to the first empty one, run together, where the
+        // format has its "%s".
+        static constexpr std::string_view format = line.text;
+        constexpr std::size_t at = format.find("%s");
+        out.append(format.substr(0, at));
+        for (std::size_t e = 0; e < f.count && field_set(r, f, e); ++e) out.append(field_at(r, f, e));
+        out.append(format.substr(at + 2));
+    } else {
+        static_assert(line.show == Show::Text, "a way of showing a field that print_line lacks");
     }
 }
 
-// One line per entry up to the first empty one; the times that are set.
-void recent_weather(std::string& out, const DecodedReport& r) {
-    for (const RecentWxGroup& wx : r.recent_wx) {
-        if (!is_set(wx.phenomenon)) break;
-        append_format(out, "RECENT WEATHER      : %s", wx.phenomenon);
-        int_line(out, " BEG_hh = %d", wx.begin_hour);
-        int_line(out, " BEG_mm = %d", wx.begin_minute);
-        int_line(out, " END_hh = %d", wx.end_hour);
-        int_line(out, " END_mm = %d", wx.end_minute);
-        out.push_back('\n');
+void station_block(std::string& out, const DecodedReport& r) {
+    if (!is_set(r.station_id)) return;
+    static StationTexts texts;
+    out.append(texts.text(r.station_id, [&](std::string& text, const StationRecord* station) {
+        if (station == nullptr) {
+            append_format(text, STATION_NOT_FOUND_LINE.text, r.station_id);
+            return;
+        }
+        append_format(text, STATION_LINES[0].text, station->name, station->region);
+        append_format(text, STATION_LINES[1].text, station->id);
+        append_format(text, STATION_LINES[2].text, station->latitude);
+        append_format(text, STATION_LINES[3].text, station->longitude);
+        append_format(text, STATION_LINES[4].text, station->elevation / METRES_PER_FOOT);
+    }));
+}
+
+// The lines of group G for one entry.
+template <std::size_t G, std::size_t... K>
+void print_entry(std::string& out, const DecodedReport& r, std::size_t entry, std::index_sequence<K...>) {
+    (print_line<G + 1 + K>(out, r, entry), ...);
+}
+
+template <std::size_t G>
+void print_group(std::string& out, const DecodedReport& r) {
+    static constexpr MetarLine group = METAR_LINES[G];
+    constexpr std::size_t end = group_end(METAR_LINES, G);
+    constexpr Field first = METAR_LINES[G + 1].field;
+    for (std::size_t entry = 0; entry < first.count; ++entry) {
+        if constexpr (group.entries == Entries::UntilEmpty) {
+            if (!field_set(r, first, entry)) break;
+        }
+        print_entry<G>(out, r, entry, std::make_index_sequence<end - G - 1>{});
+        if constexpr (group.one_line) out.push_back('\n');
     }
 }
 
-void tornado_wind_and_visibility_remarks(std::string& out, const DecodedReport& r) {
-    text_line(out, "TORNADIC ACTVTY TYPE : %s\n", r.tornadic_type);
-    int_line(out, "TORN. ACTVTY BEGHOUR : %d\n", r.tornadic_begin_hour);
-    int_line(out, "TORN. ACTVTY BEGMIN : %d\n", r.tornadic_begin_minute);
-    int_line(out, "TORN. ACTVTY ENDHOUR : %d\n", r.tornadic_end_hour);
-    int_line(out, "TORN. ACTVTY ENDMIN : %d\n", r.tornadic_end_minute);
-    int_line(out, "TORN. DIST. FROM STN : %d\n", r.tornadic_distance);
-    text_line(out, "TORNADIC LOCATION   : %s\n", r.tornadic_loc);
-    text_line(out, "TORNAD. DIR FROM STN : %s\n", r.tornadic_dir);
-    text_line(out, "TORNADO DIR OF MOVM. : %s\n", r.tornadic_movement_dir);
-    text_line(out, "AUTO INDICATOR      : %s\n", r.auto_indicator);
-    int_line(out, "PEAK WIND DIRECTION : %d\n", r.peak_wind_dir);
-    int_line(out, "PEAK WIND SPEED     : %d\n", r.peak_wind_speed);
-    int_line(out, "PEAK WIND HOUR      : %d\n", r.peak_wind_hour);
-    int_line(out, "PEAK WIND MINUTE    : %d\n", r.peak_wind_minute);
-    int_line(out, "HOUR OF WIND SHIFT  : %d\n", r.wind_shift_hour);
-    int_line(out, "MINUTE OF WIND SHIFT: %d\n", r.wind_shift_minute);
-    flag_line(out, "FROPA ASSOC. W/WSHFT: TRUE\n", r.fropa);
-    real_line(out, "TOWER VISIBILITY    : %.2f\n", r.tower_vsby);
-    real_line(out, "SURFACE VISIBILITY  : %.2f\n", r.surface_vsby);
-    real_line(out, "MIN VRBL_VIS (SM)   : %.4f\n", r.min_vrbl_vsby);
-    real_line(out, "MAX VRBL_VIS (SM)   : %.4f\n", r.max_vrbl_vsby);
-    real_line(out, "VSBY_2ndSite (SM)   : %.4f\n", r.vsby_2nd_site);
-    text_line(out, "VSBY_2ndSite LOC.   : %s\n", r.vsby_2nd_site_loc);
-}
-
-void lightning_remarks(std::string& out, const DecodedReport& r) {
-    flag_line(out, "OCCASSIONAL LTG     : TRUE\n", r.ltg_ocnl);
-    flag_line(out, "FREQUENT LIGHTNING  : TRUE\n", r.ltg_frq);
-    flag_line(out, "CONTINUOUS LTG      : TRUE\n", r.ltg_cons);
-    flag_line(out, "CLOUD-GROUND LTG    : TRUE\n", r.ltg_cg);
-    flag_line(out, "IN-CLOUD LIGHTNING  : TRUE\n", r.ltg_ic);
-    flag_line(out, "CLD-CLD LIGHTNING   : TRUE\n", r.ltg_cc);
-    flag_line(out, "CLOUD-AIR LIGHTNING : TRUE\n", r.ltg_ca);
-    flag_line(out, "LIGHTNING AT AIRPORT : TRUE\n", r.ltg_ap);
-    flag_line(out, "LIGHTNING OVERHEAD  : TRUE\n", r.ltg_ovhd);
-    flag_line(out, "DISTANT LIGHTNING   : TRUE\n", r.ltg_dsnt);
-    flag_line(out, "L'NING W/I 5-10(ALP) : TRUE\n", r.ltg_within_5_10);
-    flag_line(out, "VCY STN LIGHTNING   : TRUE\n", r.ltg_vcy_stn);
-    text_line(out, "DIREC. OF LIGHTNING : %s\n", r.ltg_dir);
-}
-
-void sky_and_pressure_remarks(std::string& out, const DecodedReport& r) {
-    int_line(out, "MIN VRBL_CIG (FT)   : %d\n", r.min_vrbl_cig);
-    int_line(out, "MAX VRBL_CIG (FT))  : %d\n", r.max_vrbl_cig);
-    int_line(out, "CIG2ndSite (FT)     : %d\n", r.cig_2nd_site);
-    text_line(out, "CIG @ 2nd Site LOC. : %s\n", r.cig_2nd_site_loc);
-    flag_line(out, "PRESFR              : TRUE\n", r.presfr);
-    flag_line(out, "PRESRR              : TRUE\n", r.presrr);
-    flag_line(out, "SLPNO               : TRUE\n", r.slpno);
-    real_line(out, "SLP (hPa)           : %.1f\n", r.slp_hpa);
-    real_line(out, "SECTOR VSBY (MILES) : %.2f\n", r.sector_vsby);
-    text_line(out, "SECTOR VSBY OCTANT  : %s\n", r.sector_vsby_dir);
-    text_line(out, "THUNDERSTORM LOCAT. : %s\n", r.ts_loc);
-    text_line(out, "THUNDERSTORM MOVMNT.: %s\n", r.ts_movement);
-    flag_line(out, "GR (HAILSTONES)     : TRUE\n", r.hail);
-    real_line(out, "HLSTO SIZE (INCHES) : %.3f\n", r.hail_size);
-    flag_line(out, "VIRGA               : TRUE\n", r.virga);
-    text_line(out, "DIR OF VIRGA FRM STN: %s\n", r.virga_dir);
-    for (const auto& obscuration : r.sfc_obscuration) {
-        text_line(out, "SfcObscuration      : %s\n", obscuration);
+template <std::size_t I>
+void print_step(std::string& out, const DecodedReport& r) {
+    static constexpr MetarLine line = METAR_LINES[I];
+    if constexpr (line.show == Show::Group) {
+        print_group<I>(out, r);
+    } else if constexpr (line.show == Show::Station) {
+        station_block(out, r);
+    } else if constexpr (line.show == Show::Time) {
+        if (is_set(r.ob_date) && is_set(r.ob_hour) && is_set(r.ob_minute)) {
+            append_format(out, line.text, r.ob_date, r.ob_hour, r.ob_minute);
+        }
+    } else {
+        print_line<I>(out, r, 0);
     }
-    int_line(out, "8ths of SkyObscured : %d\n", r.sky_obscured_oktas);
-    flag_line(out, "CIGNO               : TRUE\n", r.cigno);
-    int_line(out, "Ceiling (ft)        : %d\n", r.ceiling);
-    int_line(out, "Estimated CIG (ft)  : %d\n", r.estimated_ceiling);
-    text_line(out, "VRB SKY COND BELOW  : %s\n", r.vrb_sky_below);
-    text_line(out, "VRB SKY COND ABOVE  : %s\n", r.vrb_sky_above);
-    int_line(out, "VRBSKY COND HGT (FT): %d\n", r.vrb_sky_height);
-    int_line(out, "Hgt Obscur Aloft(ft): %d\n", r.obscur_aloft_height);
-    text_line(out, "Obscur Phenom Aloft : %s\n", r.obscur_aloft_phenom);
-    text_line(out, "Obscur ALOFT SKYCOND : %s\n", r.obscur_aloft_sky_cond);
-    flag_line(out, "NOSPECI             : TRUE\n", r.nospeci);
-    flag_line(out, "LAST                : TRUE\n", r.last);
 }
 
-void synoptic_remarks(std::string& out, const DecodedReport& r) {
-    text_line(out, "SYNOPTIC CLOUD GROUP : %s\n", r.synoptic_cloud_group);
-    char_line(out, "LOW CLOUD CODE      : %c\n", r.cloud_low);
-    char_line(out, "MEDIUM CLOUD CODE   : %c\n", r.cloud_medium);
-    char_line(out, "HIGH CLOUD CODE     : %c\n", r.cloud_high);
-    int_line(out, "SNINCR (INCHES)     : %d\n", r.snow_increase);
-    int_line(out, "SNINCR(TOT. INCHES) : %d\n", r.snow_increase_total);
-    text_line(out, "SNOW DEPTH GROUP    : %s\n", r.snow_depth_group);
-    int_line(out, "SNOW DEPTH (INCHES) : %d\n", r.snow_depth);
-    real_line(out, "H2O EquivSno(inches) : %.2f\n", r.water_equiv_snow);
-    int_line(out, "SUNSHINE (MINUTES)  : %d\n", r.sunshine_minutes);
-    flag_line(out, "SUN SENSOR OUT      : TRUE\n", r.sun_sensor_out);
-    real_line(out, "HRLY PRECIP (INCHES) : %.2f\n", r.precip_hourly);
-    real_line(out, "3/6HR PRCIP (INCHES) : %.2f\n", r.precip_3_6hr);
-    flag_line(out, "INDTRMN 3/6HR PRECIP : TRUE\n", r.precip_3_6hr_indeterminate);
-    real_line(out, "24HR PRECIP (INCHES) : %.2f\n", r.precip_24hr);
-    flag_line(out, "INDTRMN 24 HR PRECIP : TRUE\n", r.precip_24hr_indeterminate);
-    celsius_line(out, "TMP2TENTHS (CELSIUS) : %.1f\n", "TMP2TENTHS (degsF)  : %.1f\n", r.temp_tenths);
-    celsius_line(out, "DPT2TENTHS (CELSIUS) : %.1f\n", "DPT2TENTHS (degsF)  : %.1f\n", r.dewpoint_tenths);
-    celsius_line(out, "MAX TEMP (CELSIUS)  : %.1f\n", "MAX TEMP (degsF)    : %.1f\n", r.max_temp);
-    celsius_line(out, "MIN TEMP (CELSIUS)  : %.1f\n", "MIN TEMP (degsF)    : %.1f\n", r.min_temp);
-    celsius_line(out, "24HrMAXTMP (CELSIUS): %.1f\n", "24HrMAXTMP (degsF)  : %.1f\n", r.max_temp_24hr);
-    celsius_line(out, "24HrMINTMP (CELSIUS) : %.1f\n", "24HrMINTMP (degsF)  : %.1f\n", r.min_temp_24hr);
-    int_line(out, "CHAR PRESS TENDENCY : %d\n", r.press_tendency_char);
-    real_line(out, "PRES. TENDENCY (hPa) : %.1f\n", r.press_tendency_hpa);
+// The lines outside groups and the starts of groups, in table order: the
+// steps of the report.
+constexpr std::size_t step_count() {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::size(METAR_LINES); ++i, ++n) {
+        if (METAR_LINES[i].show == Show::Group) i = group_end(METAR_LINES, i);
+    }
+    return n;
 }
+constexpr auto STEPS = [] {
+    std::array<std::size_t, step_count()> steps{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::size(METAR_LINES); ++i) {
+        steps[n++] = i;
+        if (METAR_LINES[i].show == Show::Group) i = group_end(METAR_LINES, i);
+    }
+    return steps;
+}();
 
-void status_remarks(std::string& out, const DecodedReport& r) {
-    flag_line(out, "PWINO               : TRUE\n", r.pwino);
-    flag_line(out, "PNO                 : TRUE\n", r.pno);
-    flag_line(out, "CHINO               : TRUE\n", r.chino);
-    text_line(out, "CHINO_LOC           : %s\n", r.chino_loc);
-    flag_line(out, "VISNO               : TRUE\n", r.visno);
-    text_line(out, "VISNO_LOC           : %s\n", r.visno_loc);
-    flag_line(out, "FZRANO              : TRUE\n", r.fzrano);
-    flag_line(out, "TSNO                : TRUE\n", r.tsno);
-    flag_line(out, "DOLLAR $IGN INDCATR : TRUE\n", r.dollar_sign);
-    flag_line(out, "CAVOK               : TRUE\n", r.cavok);
-    // Stored in feet; the label is the report's own and the value is not
-    // converted in either mode.
-    int_line(out, "Vert. Vsby (meters) : %d\n", r.vert_vsby);
-}
-
-void remark_items(std::string& out, const DecodedReport& r) {
-    tornado_wind_and_visibility_remarks(out, r);
-    lightning_remarks(out, r);
-    recent_weather(out, r);
-    sky_and_pressure_remarks(out, r);
-    synoptic_remarks(out, r);
-    status_remarks(out, r);
+// Every line of the table in order, each printed where its field is
+// reported: the code for each is made when the program is compiled, so the
+// table costs nothing against writing the lines out one by one.
+template <std::size_t... K>
+void print_lines(std::string& out, const DecodedReport& r, std::index_sequence<K...>) {
+    (print_step<STEPS[K]>(out, r), ...);
 }
 
 }  // namespace
 
 void sprint_metar(std::string& text, const DecodedReport& record) {
     text.clear();
-    append_metar(text, record);
+    prtDMETR(text, record);
 }
 
-void append_metar(std::string& text, const DecodedReport& record) {
-    header(text);
-    text_line(text, "report_code_name     : %s\n", record.report_code_name);
-    station_block(text, record);
-    body_items(text, record);
-    runway_visual_range(text, record);
-    dispatch_visual_range(text, record.dvr);
-    present_weather(text, record);
-    partial_obscuration(text, record);
-    sky_condition(text, record);
-    temperature_and_pressure(text, record);
-    remark_items(text, record);
-}
-
-void prtDMETR(const DecodedReport& record) {
-    // Reused from one report to the next; the printer is not reentrant.
-    static std::string text;
-    sprint_metar(text, record);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+void prtDMETR(std::string& text, const DecodedReport& record) {
+    text.append("#******************************************#\n"
+                "#    DECODED METAR REPORT                  #\n"
+                "#******************************************#\n");
+    print_lines(text, record, std::make_index_sequence<STEPS.size()>{});
 }

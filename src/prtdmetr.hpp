@@ -5,9 +5,8 @@
 
 #include "dcdmetar.hpp"
 
+// Appends the labelled report of record to out, the output of the report
+// that the program writes whole (metar_text_report).
+void prtDMETR(std::string& out, const DecodedReport& record);
 // Replaces text with the labelled report of record.
 void sprint_metar(std::string& text, const DecodedReport& record);
-// Appends the labelled report of record to text.
-void append_metar(std::string& text, const DecodedReport& record);
-// Prints the labelled report of record to standard output with one write.
-void prtDMETR(const DecodedReport& record);

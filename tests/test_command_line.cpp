@@ -282,6 +282,57 @@ TEST(CommandLine, OutlineAndIgnoredOptions) {
     EXPECT_EQ(p.opt.position_flags, 0);
 }
 
+// Arguments that the passes take on purpose get no line on standard error.
+// (The lines for arguments not understood as they were meant are the table
+// argument_word of tests/e2e/cases.cmake.)
+TEST(CommandLine, LegitimateArgumentsAreNotSaid) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"-y", "2016", "-m", "12", "-d", "18", "28.6N", "77.2E", "-t", "5.5", "-a", "%H:%M", "-b", "%d %b %Y %H:%M"},
+        {"-a", "+%H:%M", "-b", "+%d+%b", "-a", ""},  // date(1) style formats; an empty one
+        {"-t", "5.5E"},  // an offset and, through the coordinate rules, a longitude
+        {"77.2 e", "28.6n", "-10S", "151.2w", "77.2°E"},
+        {"-t", "0", "-t", "-3.5", "-t", "+13.75", "-t", "UTC", "--tz", "Europe/Berlin", "-t", "3"},
+        {"-o", "1", "-n", "5", "-n", "x"},  // the value of -n is read and ignored, whatever it is
+        {"--metar-file", "-", "--json"},
+        {"--metar", "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996", "--metarwx", "KLVK"},
+        {"--json", "--metart"},
+        {"--now", "@1482042600", "--now", "2016-12-18T06:30Z"},
+        {"-y", " 2016 ", "-m", "+12", "-d", "-1"},
+        {"-y", "2016", "-h"},
+        {"--help"},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        testing::internal::CaptureStderr();
+        parse(line);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+// An empty argument (a script's unset variable) is shown as "".  (CTest
+// cannot give the table of cases.cmake an empty argument.)  What it sets
+// stays as it was: atof and atoi read it as 0.
+TEST(CommandLine, EmptyArgumentsAreShownAsQuotes) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"28.6N", "77.2E", "-t", ""}, "ephemix: -t \"\": -t takes hours east of UTC; for a named zone use --tz\n"},
+        {{"-y", "", "28.6N"}, "ephemix: -y \"\": not a whole number, read as 0\n"},
+        {{"", "28.6N", "77.2E"}, "ephemix: \"\": neither an option nor a coordinate, ignored\n"},
+        {{"--metar", ""}, "ephemix: --metar \"\": an empty report, nothing to decode\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        testing::internal::CaptureStderr();
+        parse(c.args);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_DOUBLE_EQ(parse({"-t", ""}).opt.tz_hours, 0.0);
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(CommandLine, RemoveCharsKeepsOrder) {
     char text[] = "+a++b+c+";
     remove_chars(text, '+');

@@ -14,14 +14,22 @@
 
 namespace {
 
-std::vector<std::string> split(const char* text, const char* separators = " ") {
+std::vector<std::string> tokens_of(char** list) {
     std::vector<std::string> out;
-    char** list = SaveTokenString(text, separators);
     if (list == nullptr) return out;
     for (char** t = list; *t != nullptr; ++t) out.emplace_back(*t);
     freeTokens(list);
     return out;
 }
+
+std::vector<std::string> split(const char* text, const char* separators = " ") {
+    return tokens_of(SaveTokenString(text, separators));
+}
+
+// The report's separators, by each form of the split: sixteen bytes at a
+// time and a byte at a time.
+using Split = char** (*)(const char*);
+const Split REPORT_SPLITS[] = {split_white_space_blocks, split_white_space_bytes};
 
 TEST(Tokenizer, SplitsAtSpacesOnly) {
     EXPECT_EQ(split("KPIT 1935Z"), (std::vector<std::string>{"KPIT", "1935Z"}));
@@ -36,23 +44,28 @@ TEST(Tokenizer, SplitsAtSpacesOnly) {
 
 // The decoder's separators: every ASCII white-space character, alone or in
 // runs; other control characters and bytes above 127 stay inside tokens.
+// SaveTokenString and each of its two forms.
 TEST(Tokenizer, ReportSeparatorsAreAsciiWhiteSpace) {
     using Tokens = std::vector<std::string>;
-    for (const char c : std::string(" \t\n\r\v\f")) {
-        SCOPED_TRACE(static_cast<int>(c));
-        const std::string text = std::string(1, c) + "KPIT" + c + "1935Z" + c + c + "RMK" + c;
-        EXPECT_EQ(split(text.c_str(), METAR_SEPARATORS), (Tokens{"KPIT", "1935Z", "RMK"}));
+    const Split save = [](const char* text) { return SaveTokenString(text, METAR_SEPARATORS); };
+    for (const Split report_split : {save, REPORT_SPLITS[0], REPORT_SPLITS[1]}) {
+        for (const char c : std::string(" \t\n\r\v\f")) {
+            SCOPED_TRACE(static_cast<int>(c));
+            const std::string text = std::string(1, c) + "KPIT" + c + "1935Z" + c + c + "RMK" + c;
+            EXPECT_EQ(tokens_of(report_split(text.c_str())), (Tokens{"KPIT", "1935Z", "RMK"}));
+        }
+        EXPECT_EQ(tokens_of(report_split("KPIT\r\n1935Z \t\v\fRMK")), (Tokens{"KPIT", "1935Z", "RMK"}));
+        EXPECT_EQ(tokens_of(report_split("K\x1b" "PIT\x85 A\xa0" "B\b")), (Tokens{"K\x1b" "PIT\x85", "A\xa0" "B\b"}));
+        EXPECT_EQ(report_split("\t\n\r\v\f "), nullptr);
+        EXPECT_EQ(report_split(""), nullptr);
+        EXPECT_EQ(report_split(nullptr), nullptr);
     }
-    EXPECT_EQ(split("KPIT\r\n1935Z \t\v\fRMK", METAR_SEPARATORS), (Tokens{"KPIT", "1935Z", "RMK"}));
-    EXPECT_EQ(split("K\x1b" "PIT\x85 A\xa0" "B\b", METAR_SEPARATORS),
-              (Tokens{"K\x1b" "PIT\x85", "A\xa0" "B\b"}));
-    EXPECT_EQ(SaveTokenString("\t\n\r\v\f ", METAR_SEPARATORS), nullptr);
 }
 
 // Texts of every length up to 50 with a separator (or a byte next to one in
 // value) at one position and a second run of separators further on: the
-// tokens are those of a plain split, wherever the separators fall against
-// the blocks the tokenizer reads.
+// tokens of both forms of the split are those of a plain split, wherever
+// the separators fall against the blocks the tokenizer reads.
 TEST(Tokenizer, ReportSeparatorsAnywhereInLongTexts) {
     const auto reference = [](const std::string& text) {
         std::vector<std::string> out;
@@ -76,7 +89,9 @@ TEST(Tokenizer, ReportSeparatorsAnywhereInLongTexts) {
                 text[at] = c;
                 if (at + 3 < size) text.replace(at + 2, 2, " \r");
                 SCOPED_TRACE(testing::Message() << static_cast<int>(c) << " " << size << " " << at);
-                EXPECT_EQ(split(text.c_str(), METAR_SEPARATORS), reference(text));
+                for (const Split report_split : REPORT_SPLITS) {
+                    EXPECT_EQ(tokens_of(report_split(text.c_str())), reference(text));
+                }
             }
         }
     }
@@ -165,9 +180,9 @@ TEST(DcdMETAR, AnyWhiteSpaceSeparatesLikeASpace) {
 // Every field of a record, as the JSON object shows them (without an input
 // text or a station).
 std::string everything_of(const DecodedReport& r) {
-    std::string out;
-    metar_json(out, "", 0, r, static_cast<const StationRecord*>(nullptr));
-    return out;
+    JsonBuffer out;
+    metar_json(out, "", 0, r, std::string_view());
+    return std::string(out.GetString(), out.GetSize());
 }
 
 // A NUL at any position of a real report (data/metar/corpus.txt), against

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "common.hpp"
 #include "dcdmetar.hpp"
@@ -94,78 +95,221 @@ TEST(JsonWriter, EveryByteAnywhereInATextIsWrittenAsRapidJsonWritesIt) {
     }
 }
 
-// Every length from 0 to 40: exactly the n bytes are copied, the bytes
-// after them are left as they were.
-TEST(JsonWriter, ShortCopiesTakeExactlyTheirBytes) {
-    const std::string from = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH";
-    for (std::size_t n = 0; n <= 40; ++n) {
-        std::string to(48, '.');
-        copy_short(to.data(), from.data(), n);
-        EXPECT_EQ(to, from.substr(0, n) + std::string(48 - n, '.')) << n;
+// The three forms of the text classification (sixteen bytes at a time,
+// eight, one) agree on every byte value at every position of texts up to 58
+// bytes, alone and followed by a byte of each other kind, whichever form
+// reads which part.
+TEST(JsonWriter, TextKindFormsAgree) {
+    for (int c = 0; c < 0x100; ++c) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            for (const char* after : {"", "\"", "\x80", "x"}) {
+                const std::string text = std::string(at, 'A') + static_cast<char>(c) + std::string(at % 19, 'B') + after;
+                const TextKind want = text_kind_bytes(text);
+                ASSERT_EQ(text_kind_words(text), want) << c << " at " << at << " + " << after;
+                ASSERT_EQ(text_kind(text), want) << c << " at " << at << " + " << after;
+            }
+        }
     }
+    EXPECT_EQ(text_kind(""), TextKind::Plain);
+    EXPECT_EQ(text_kind_bytes("KLAX 121853Z"), TextKind::Plain);
+    EXPECT_EQ(text_kind_bytes("a\tb"), TextKind::Ascii);
+    EXPECT_EQ(text_kind_bytes("\"\xC3\xA9"), TextKind::NotAscii);
 }
 
-// A member written in one step has the bytes of its key and then its value
-// written by RapidJSON, first in its object or not, and the writer goes on
-// counting the object's values (the commas after it are right).
-TEST(JsonWriter, MembersAreWrittenAsKeyThenValue) {
-    JsonBuffer fused_buffer;
-    JsonWriter fused(fused_buffer);
-    JsonBuffer plain_buffer;
-    rapidjson::Writer<JsonBuffer> plain(plain_buffer);
-    fused.StartObject();
-    plain.StartObject();
-    for (const int v : {0, 7, -1, -9, 10, 42, -42, 99, -99, 100, 999, 1234567, INT_MAX, INT_MIN}) {
-        fused.MemberInt("an_int", v);
-        plain.Key("an_int");
-        plain.Int(v);
+// Every shape JsonWriter writes against the same written by RapidJSON's own
+// Writer: each one-step member, key and value, first in its object, after
+// another member, and inside an object inside an array, followed by a
+// member (its object's count of values goes on right); the values that may
+// stand at the root, at the root.  JsonWriter keeps RapidJSON's state by
+// hand (json_writer.hpp): this is where a change of RapidJSON shows.
+using PlainWriter = rapidjson::Writer<JsonBuffer>;
+struct Shape {
+    const char* what;
+    void (*fused)(JsonWriter&);
+    void (*plain)(PlainWriter&);
+};
+
+const Shape MEMBER_SHAPES[] = {
+    {"MemberInt",
+     [](JsonWriter& w) {
+         for (const int v : {0, 7, -1, -9, 10, 42, -42, 99, -99, 100, 999, 1234567, INT_MAX, INT_MIN})
+             w.MemberInt("an_int", v);
+     },
+     [](PlainWriter& w) {
+         for (const int v : {0, 7, -1, -9, 10, 42, -42, 99, -99, 100, 999, 1234567, INT_MAX, INT_MIN}) {
+             w.Key("an_int");
+             w.Int(v);
+         }
+     }},
+    {"MemberTrue", [](JsonWriter& w) { w.MemberTrue("flag"); },
+     [](PlainWriter& w) {
+         w.Key("flag");
+         w.Bool(true);
+     }},
+    {"MemberRaw", [](JsonWriter& w) { w.MemberRaw("n", "29.92"); },
+     [](PlainWriter& w) {
+         w.Key("n");
+         w.RawValue("29.92", 5, rapidjson::kNumberType);
+     }},
+    {"MemberPlainString",
+     [](JsonWriter& w) {
+         for (const char* text : {"", "K", "KLAX 121853Z", "a text longer than sixteen bytes"})
+             w.MemberPlainString("s", text);
+     },
+     [](PlainWriter& w) {
+         for (const char* text : {"", "K", "KLAX 121853Z", "a text longer than sixteen bytes"}) {
+             w.Key("s");
+             w.String(text);
+         }
+     }},
+    {"PlainKey",
+     [](JsonWriter& w) {
+         w.PlainKey("degrees");
+         w.Double(-121.5);
+     },
+     [](PlainWriter& w) {
+         w.Key("degrees");
+         w.Double(-121.5);
+     }},
+    {"MemberObject",
+     [](JsonWriter& w) {
+         w.MemberObject("empty");
+         w.EndObject();
+         w.MemberObject("inner");
+         w.MemberInt("a", 1);
+         w.MemberObject("deeper");
+         w.MemberTrue("b");
+         w.EndObject();
+         w.EndObject();
+     },
+     [](PlainWriter& w) {
+         w.Key("empty");
+         w.StartObject();
+         w.EndObject();
+         w.Key("inner");
+         w.StartObject();
+         w.Key("a");
+         w.Int(1);
+         w.Key("deeper");
+         w.StartObject();
+         w.Key("b");
+         w.Bool(true);
+         w.EndObject();
+         w.EndObject();
+     }},
+    {"MemberArray",
+     [](JsonWriter& w) {
+         w.MemberArray("empty");
+         w.EndArray();
+         w.MemberArray("list");
+         w.Int(1);
+         w.PlainString("KLAX");
+         w.RawJson("29.92", rapidjson::kNumberType);
+         w.StartObject();
+         w.MemberArray("in_list");
+         w.EndArray();
+         w.EndObject();
+         w.EndArray();
+     },
+     [](PlainWriter& w) {
+         w.Key("empty");
+         w.StartArray();
+         w.EndArray();
+         w.Key("list");
+         w.StartArray();
+         w.Int(1);
+         w.String("KLAX");
+         w.RawValue("29.92", 5, rapidjson::kNumberType);
+         w.StartObject();
+         w.Key("in_list");
+         w.StartArray();
+         w.EndArray();
+         w.EndObject();
+         w.EndArray();
+     }},
+    {"OptionalObject kept",
+     [](JsonWriter& w) {
+         const std::size_t before = w.OptionalObject("kept");
+         w.MemberTrue("b");
+         w.EndOptionalObject(before);
+     },
+     [](PlainWriter& w) {
+         w.Key("kept");
+         w.StartObject();
+         w.Key("b");
+         w.Bool(true);
+         w.EndObject();
+     }},
+    {"OptionalObject taken back", [](JsonWriter& w) { w.EndOptionalObject(w.OptionalObject("gone")); },
+     [](PlainWriter&) {}},
+    {"write_json_string member",
+     [](JsonWriter& w) {
+         for (const char* text : {"plain", "a \"quoted\" text", "caf\xC3\xA9", "line\nbreak"})
+             write_json_string(w, "s", text);
+     },
+     [](PlainWriter& w) {
+         for (const char* text : {"plain", "a \"quoted\" text", "caf\xC3\xA9", "line\nbreak"}) {
+             w.Key("s");
+             w.String(text);
+         }
+     }},
+    {"write_json_fixed member",
+     [](JsonWriter& w) {
+         write_json_fixed(w, "x", 29.92, 2);
+         write_json_fixed(w, "x", 10.0, 2);
+     },
+     [](PlainWriter& w) {
+         w.Key("x");
+         w.RawValue("29.92", 5, rapidjson::kNumberType);
+         w.Key("x");
+         w.RawValue("10", 2, rapidjson::kNumberType);
+     }},
+};
+
+// The shape written where it stands in `where`, by both writers.
+template <typename Writer>
+std::string in_place(void (*shape)(Writer&), int where) {
+    JsonBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    if (where == 1) {
+        w.Key("before");
+        w.Int(1);
     }
-    fused.MemberTrue("flag");
-    plain.Key("flag");
-    plain.Bool(true);
-    fused.MemberArray("empty");
-    plain.Key("empty");
-    plain.StartArray();
-    fused.EndArray();
-    plain.EndArray();
-    fused.MemberArray("list");
-    plain.Key("list");
-    plain.StartArray();
-    for (const int v : {1, 2}) {
-        fused.Int(v);
-        plain.Int(v);
+    if (where == 2) {
+        w.Key("array");
+        w.StartArray();
+        w.StartObject();
     }
-    fused.StartObject();
-    plain.StartObject();
-    fused.MemberObject("in_list");
-    plain.Key("in_list");
-    plain.StartObject();
-    fused.EndObject();
-    plain.EndObject();
-    fused.EndObject();
-    plain.EndObject();
-    fused.EndArray();
-    plain.EndArray();
-    fused.MemberObject("inner");
-    plain.Key("inner");
-    plain.StartObject();
-    fused.MemberRaw("n", "29.92");
-    plain.Key("n");
-    plain.RawValue("29.92", 5, rapidjson::kNumberType);
-    for (const char* text : {"", "KLAX 121853Z", "a text longer than sixteen bytes"}) {
-        fused.MemberPlainString("s", text);
-        plain.Key("s");
-        plain.String(text);
+    shape(w);
+    w.Key("after");
+    w.Int(2);
+    if (where == 2) {
+        w.EndObject();
+        w.EndArray();
     }
-    fused.EndObject();
-    plain.EndObject();
-    fused.MemberInt("after", 1);
-    plain.Key("after");
-    plain.Int(1);
-    fused.EndObject();
-    plain.EndObject();
-    EXPECT_EQ(std::string(fused_buffer.GetString()), plain_buffer.GetString());
-    EXPECT_TRUE(fused.IsComplete());
+    w.EndObject();
+    EXPECT_TRUE(w.IsComplete());
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+TEST(JsonWriter, EveryShapeAsRapidJsonWritesIt) {
+    for (const Shape& s : MEMBER_SHAPES) {
+        for (const int where : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << s.what << " at " << where);
+            EXPECT_EQ(in_place<JsonWriter>(s.fused, where), in_place<PlainWriter>(s.plain, where));
+        }
+    }
+    // The values that may stand at the root.
+    const auto root = [](auto write) {
+        JsonBuffer buffer;
+        JsonWriter w(buffer);
+        write(w);
+        EXPECT_TRUE(w.IsComplete());
+        return std::string(buffer.GetString(), buffer.GetSize());
+    };
+    EXPECT_EQ(root([](JsonWriter& w) { w.PlainString("KLAX"); }), "\"KLAX\"");
+    EXPECT_EQ(root([](JsonWriter& w) { w.RawJson("{\"a\":1}", rapidjson::kObjectType); }), "{\"a\":1}");
 }
 
 // An optional object with nothing in it leaves no trace: no key, no comma
@@ -259,16 +403,24 @@ TEST(JsonWriter, DirectoryPositionsInDegrees) {
     }
 }
 
+// The object of a report as the program writes it, with the station
+// object made from station (null: not in the directory).
+std::string metar_object(std::string_view input, int error, const DecodedReport& record,
+                         const StationRecord* station) {
+    std::string station_object;
+    if (error == 0) station_json(station_object, record, station);
+    JsonBuffer buffer;
+    metar_json(buffer, input, error, record, station_object);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
 TEST(MetarJson, ErrorsRemarksAndStation) {
     DecodedReport record;
-    std::string out;
-    metar_json(out, "1935Z", 12, record, nullptr);
-    EXPECT_EQ(out, "{\"input\":\"1935Z\",\"error\":12}");
+    EXPECT_EQ(metar_object("1935Z", 12, record, nullptr), "{\"input\":\"1935Z\",\"error\":12}");
 
     // No remark group set: no remarks object.
-    out.clear();
     ASSERT_EQ(DcdMETAR("KABC 121212Z 00000KT RMK NOTHING", record), 0);
-    metar_json(out, "r", 0, record, nullptr);
+    std::string out = metar_object("r", 0, record, nullptr);
     EXPECT_EQ(out.find("remarks"), std::string::npos) << out;
 
     StationRecord station{};
@@ -278,8 +430,7 @@ TEST(MetarJson, ErrorsRemarksAndStation) {
     std::snprintf(station.latitude, sizeof station.latitude, "37.42N");
     std::snprintf(station.longitude, sizeof station.longitude, "121.49W");
     station.elevation = 122;
-    out.clear();
-    metar_json(out, "r", 0, record, &station);
+    out = metar_object("r", 0, record, &station);
     rapidjson::Document d;
     d.Parse(out.c_str());
     ASSERT_FALSE(d.HasParseError()) << out;

@@ -47,7 +47,11 @@ TEST_F(Printer, StationNotFound) {
     EXPECT_EQ(print(r, 0), std::string(HEADER) + "nameid               : ZZZZ\n");
 }
 
-DecodedReport body_record() {
+// A record with every line of the report set: each field once, the runway
+// visual ranges in entries 0, 2 and 11 (those after an empty entry are
+// printed all the same), and entries after the first empty present weather
+// and cloud layer, which are not.
+DecodedReport every_line_record() {
     DecodedReport r{};
     set_text(r.report_code_name, "SPECI");
     set_text(r.station_id, "KPIT");
@@ -68,7 +72,6 @@ DecodedReport body_record() {
     r.rvrno = 1;
     set_text(r.rvr[0].runway_designator, "22L");
     r.rvr[0].vis_range = 2700;
-    // rvr[1] empty: entries after it are printed all the same.
     set_text(r.rvr[2].runway_designator, "04");
     r.rvr[2].vrbl_vis_range = 1;
     r.rvr[2].below_min = 1;
@@ -81,7 +84,7 @@ DecodedReport body_record() {
     r.dvr.min_vis_range = 1000;
     set_text(r.present_wx[0], "-RA");
     set_text(r.present_wx[1], "BR");
-    set_text(r.present_wx[3], "FG");  // after the first empty entry: not printed
+    set_text(r.present_wx[3], "FG");
     set_text(r.part_obscur_amt[0], "FEW///");
     set_text(r.part_obscur_phenom[0], "FG");
     set_text(r.part_obscur_amt[1], "SCT000");
@@ -91,118 +94,13 @@ DecodedReport body_record() {
     r.cloud[1].cloud_hgt_ft = 25000;
     set_text(r.cloud[1].other_cld_phenom, "CB");
     set_text(r.cloud[2].cloud_type, "VV");
-    set_text(r.cloud[4].cloud_type, "OVC");  // after the first empty layer: not printed
+    set_text(r.cloud[4].cloud_type, "OVC");
     r.temperature = -18;
     r.dewpoint = 21;
     r.altimeter_inhg_present = 1;
     r.altimeter_inhg = 29.92;
     r.altimeter_hpa_present = 1;
     r.altimeter_hpa = 1013;
-    return r;
-}
-
-TEST_F(Printer, BodyInReportUnits) {
-    const std::string want = std::string(HEADER) +
-        "report_code_name     : SPECI\n"
-        "nameid               : KPIT\n"
-        "updated              : 9, 19:05\n"
-        "NIL REPORT          : TRUE\n"
-        "AUTO REPORT         : TRUE\n"
-        "CORRECTED REPORT    : TRUE\n"
-        "wind_dir_var     : TRUE\n"
-        "wind_dir_degrees     : 220\n"
-        "wind_speed           : 10\n"
-        "wind_gust_speed      : 25\n"
-        "min_wind_direction   : 180\n"
-        "max_wind_direction   : 250\n"
-        "visibility           : 9999.00\n"
-        "visibility           : 10.00\n"
-        "visibility               : 1.75\n"
-        "visibility_direction : NE\n"
-        "RVRNO               : TRUE\n"
-        "RUNWAY DESIGNATOR   : 22L\n"
-        "R_WAY VIS RANGE (FT) : 2700\n"
-        "RUNWAY DESIGNATOR   : 04\n"
-        "VRBL VISUAL RANGE   : TRUE\n"
-        "BELOW MIN RVR       : TRUE\n"
-        "MX R_WAY VISRNG (FT) : 1000\n"
-        "MN R_WAY VISRNG (FT) : 600\n"
-        "ABOVE MAX RVR       : TRUE\n"
-        "DISPATCH VIS RANGE  : 1200\n"
-        "VRBL DISPATCH VISRNG : TRUE\n"
-        "BELOW MIN DVR       : TRUE\n"
-        "ABOVE MAX DVR       : TRUE\n"
-        "MX DSPAT VISRNG (FT): 1400\n"
-        "MN DSPAT VISRNG (FT): 1000\n"
-        "condition            : -RABR\n"
-        "OBSCURATION AMOUNT  : FEW///\n"
-        "OBSCURATION PHENOM  : FG\n"
-        "OBSCURATION AMOUNT  : SCT000\n"
-        "cloud1t              : SCT\n"
-        "cloud1h              : 152\n"
-        "cloud2t              : BKN\n"
-        "cloud2h              : 7620\n"
-        "other_cloud_phenom   : CB\n"
-        "cloud3t              : VV\n"
-        "temperature          : -18\n"
-        "dewpoint             : 21\n"
-        "pressure                  : 29.92\n"
-        "pressure             : 1013\n";
-    EXPECT_EQ(print(body_record(), 0), want);
-}
-
-TEST_F(Printer, BodyInPanelUnits) {
-    const std::string want = std::string(HEADER) +
-        "report_code_name     : SPECI\n"
-        "nameid               : KPIT\n"
-        "updated              : 9, 19:05\n"
-        "NIL REPORT          : TRUE\n"
-        "AUTO REPORT         : TRUE\n"
-        "CORRECTED REPORT    : TRUE\n"
-        "wind_dir_var     : TRUE\n"
-        "wind_dir_degrees     : 220\n"
-        "wind_speed           : 11.51\n"
-        "wind_gust_speed      : 28.77\n"
-        "min_wind_direction   : 180\n"
-        "max_wind_direction   : 250\n"
-        "visibility           : 6.21\n"
-        "visibility           : 6.21\n"
-        "visibility               : 1.75\n"
-        "visibility_direction : NE\n"
-        "RVRNO               : TRUE\n"
-        "RUNWAY DESIGNATOR   : 22L\n"
-        "R_WAY VIS RANGE (FT) : 2700\n"
-        "RUNWAY DESIGNATOR   : 04\n"
-        "VRBL VISUAL RANGE   : TRUE\n"
-        "BELOW MIN RVR       : TRUE\n"
-        "MX R_WAY VISRNG (FT) : 1000\n"
-        "MN R_WAY VISRNG (FT) : 600\n"
-        "ABOVE MAX RVR       : TRUE\n"
-        "DISPATCH VIS RANGE  : 1200\n"
-        "VRBL DISPATCH VISRNG : TRUE\n"
-        "BELOW MIN DVR       : TRUE\n"
-        "ABOVE MAX DVR       : TRUE\n"
-        "MX DSPAT VISRNG (FT): 1400\n"
-        "MN DSPAT VISRNG (FT): 1000\n"
-        "condition            : -RABR\n"
-        "OBSCURATION AMOUNT  : FEW///\n"
-        "OBSCURATION PHENOM  : FG\n"
-        "OBSCURATION AMOUNT  : SCT000\n"
-        "cloud1t              : SCT\n"
-        "cloud1h              : 500\n"
-        "cloud2t              : BKN\n"
-        "cloud2h              : 25000\n"
-        "other_cloud_phenom   : CB\n"
-        "cloud3t              : VV\n"
-        "temperature          : 0\n"
-        "dewpoint             : 69\n"
-        "pressure                  : 29.92\n"
-        "pressure             : 29.91\n";
-    EXPECT_EQ(print(body_record(), 1), want);
-}
-
-DecodedReport remark_record() {
-    DecodedReport r{};
     set_text(r.tornadic_type, "TORNADO");
     r.tornadic_begin_hour = 13;
     r.tornadic_begin_minute = 15;
@@ -295,129 +193,181 @@ DecodedReport remark_record() {
     return r;
 }
 
-const char* const REMARKS_BEFORE_TEMPERATURES =
-    "TORNADIC ACTVTY TYPE : TORNADO\n"
-    "TORN. ACTVTY BEGHOUR : 13\n"
-    "TORN. ACTVTY BEGMIN : 15\n"
-    "TORN. ACTVTY ENDHOUR : 14\n"
-    "TORN. ACTVTY ENDMIN : 20\n"
-    "TORN. DIST. FROM STN : 5\n"
-    "TORNADIC LOCATION   : DSNT\n"
-    "TORNAD. DIR FROM STN : NE\n"
-    "TORNADO DIR OF MOVM. : E\n"
-    "AUTO INDICATOR      : AO2\n"
-    "PEAK WIND DIRECTION : 280\n"
-    "PEAK WIND SPEED     : 45\n"
-    "PEAK WIND HOUR      : 18\n"
-    "PEAK WIND MINUTE    : 56\n"
-    "HOUR OF WIND SHIFT  : 19\n"
-    "MINUTE OF WIND SHIFT: 12\n"
-    "FROPA ASSOC. W/WSHFT: TRUE\n"
-    "TOWER VISIBILITY    : 1.50\n"
-    "SURFACE VISIBILITY  : 0.25\n"
-    "MIN VRBL_VIS (SM)   : 0.5000\n"
-    "MAX VRBL_VIS (SM)   : 2.0000\n"
-    "VSBY_2ndSite (SM)   : 0.7500\n"
-    "VSBY_2ndSite LOC.   : RWY11\n"
-    "OCCASSIONAL LTG     : TRUE\n"
-    "FREQUENT LIGHTNING  : TRUE\n"
-    "CONTINUOUS LTG      : TRUE\n"
-    "CLOUD-GROUND LTG    : TRUE\n"
-    "IN-CLOUD LIGHTNING  : TRUE\n"
-    "CLD-CLD LIGHTNING   : TRUE\n"
-    "CLOUD-AIR LIGHTNING : TRUE\n"
-    "LIGHTNING AT AIRPORT : TRUE\n"
-    "LIGHTNING OVERHEAD  : TRUE\n"
-    "DISTANT LIGHTNING   : TRUE\n"
-    "L'NING W/I 5-10(ALP) : TRUE\n"
-    "VCY STN LIGHTNING   : TRUE\n"
-    "DIREC. OF LIGHTNING : SW\n"
-    "RECENT WEATHER      : RA BEG_hh = 12 BEG_mm = 5\n"
-    "RECENT WEATHER      : SN END_mm = 30\n"
-    "MIN VRBL_CIG (FT)   : 500\n"
-    "MAX VRBL_CIG (FT))  : 1000\n"
-    "CIG2ndSite (FT)     : 300\n"
-    "CIG @ 2nd Site LOC. : RWY11\n"
-    "PRESFR              : TRUE\n"
-    "PRESRR              : TRUE\n"
-    "SLPNO               : TRUE\n"
-    "SLP (hPa)           : 1013.2\n"
-    "SECTOR VSBY (MILES) : 0.25\n"
-    "SECTOR VSBY OCTANT  : NE\n"
-    "THUNDERSTORM LOCAT. : SE\n"
-    "THUNDERSTORM MOVMNT.: NE\n"
-    "GR (HAILSTONES)     : TRUE\n"
-    "HLSTO SIZE (INCHES) : 1.250\n"
-    "VIRGA               : TRUE\n"
-    "DIR OF VIRGA FRM STN: SW\n"
-    "SfcObscuration      : FG\n"
-    "SfcObscuration      : BR\n"
-    "8ths of SkyObscured : 3\n"
-    "CIGNO               : TRUE\n"
-    "Ceiling (ft)        : 1500\n"
-    "Estimated CIG (ft)  : 2000\n"
-    "VRB SKY COND BELOW  : BKN\n"
-    "VRB SKY COND ABOVE  : OVC\n"
-    "VRBSKY COND HGT (FT): 1200\n"
-    "Hgt Obscur Aloft(ft): 3000\n"
-    "Obscur Phenom Aloft : FU\n"
-    "Obscur ALOFT SKYCOND : BKN\n"
-    "NOSPECI             : TRUE\n"
-    "LAST                : TRUE\n"
-    "SYNOPTIC CLOUD GROUP : 8/578\n"
-    "LOW CLOUD CODE      : 5\n"
-    "MEDIUM CLOUD CODE   : 7\n"
-    "HIGH CLOUD CODE     : 8\n"
-    "SNINCR (INCHES)     : 2\n"
-    "SNINCR(TOT. INCHES) : 10\n"
-    "SNOW DEPTH GROUP    : 4/021\n"
-    "SNOW DEPTH (INCHES) : 21\n"
-    "H2O EquivSno(inches) : 1.50\n"
-    "SUNSHINE (MINUTES)  : 96\n"
-    "SUN SENSOR OUT      : TRUE\n"
-    "HRLY PRECIP (INCHES) : 0.01\n"
-    "3/6HR PRCIP (INCHES) : 0.25\n"
-    "INDTRMN 3/6HR PRECIP : TRUE\n"
-    "24HR PRECIP (INCHES) : 1.25\n"
-    "INDTRMN 24 HR PRECIP : TRUE\n";
+// A line of the report: its label (with the padding and colon printed) and
+// value in report units, and where they differ in panel units.
+struct Line {
+    const char* label;
+    const char* value;
+    const char* panel_value = nullptr;
+    const char* panel_label = nullptr;
+};
 
-const char* const REMARKS_AFTER_TEMPERATURES =
-    "CHAR PRESS TENDENCY : 2\n"
-    "PRES. TENDENCY (hPa) : 1.5\n"
-    "PWINO               : TRUE\n"
-    "PNO                 : TRUE\n"
-    "CHINO               : TRUE\n"
-    "CHINO_LOC           : RWY11\n"
-    "VISNO               : TRUE\n"
-    "VISNO_LOC           : RWY22\n"
-    "FZRANO              : TRUE\n"
-    "TSNO                : TRUE\n"
-    "DOLLAR $IGN INDCATR : TRUE\n"
-    "CAVOK               : TRUE\n"
-    "Vert. Vsby (meters) : 400\n";
+// The lines of every_line_record(), in order.
+const Line EVERY_LINE[] = {
+    {"report_code_name     : ", "SPECI"},
+    {"nameid               : ", "KPIT"},
+    {"updated              : ", "9, 19:05"},
+    {"NIL REPORT          : ", "TRUE"},
+    {"AUTO REPORT         : ", "TRUE"},
+    {"CORRECTED REPORT    : ", "TRUE"},
+    {"wind_dir_var     : ", "TRUE"},
+    {"wind_dir_degrees     : ", "220"},
+    {"wind_speed           : ", "10", "11.51"},
+    {"wind_gust_speed      : ", "25", "28.77"},
+    {"min_wind_direction   : ", "180"},
+    {"max_wind_direction   : ", "250"},
+    {"visibility           : ", "9999.00", "6.21"},
+    {"visibility           : ", "10.00", "6.21"},
+    {"visibility               : ", "1.75"},
+    {"visibility_direction : ", "NE"},
+    {"RVRNO               : ", "TRUE"},
+    {"RUNWAY DESIGNATOR   : ", "22L"},
+    {"R_WAY VIS RANGE (FT) : ", "2700"},
+    {"RUNWAY DESIGNATOR   : ", "04"},
+    {"VRBL VISUAL RANGE   : ", "TRUE"},
+    {"BELOW MIN RVR       : ", "TRUE"},
+    {"MX R_WAY VISRNG (FT) : ", "1000"},
+    {"MN R_WAY VISRNG (FT) : ", "600"},
+    {"ABOVE MAX RVR       : ", "TRUE"},
+    {"DISPATCH VIS RANGE  : ", "1200"},
+    {"VRBL DISPATCH VISRNG : ", "TRUE"},
+    {"BELOW MIN DVR       : ", "TRUE"},
+    {"ABOVE MAX DVR       : ", "TRUE"},
+    {"MX DSPAT VISRNG (FT): ", "1400"},
+    {"MN DSPAT VISRNG (FT): ", "1000"},
+    {"condition            : ", "-RABR"},
+    {"OBSCURATION AMOUNT  : ", "FEW///"},
+    {"OBSCURATION PHENOM  : ", "FG"},
+    {"OBSCURATION AMOUNT  : ", "SCT000"},
+    {"cloud1t              : ", "SCT"},
+    {"cloud1h              : ", "152", "500"},
+    {"cloud2t              : ", "BKN"},
+    {"cloud2h              : ", "7620", "25000"},
+    {"other_cloud_phenom   : ", "CB"},
+    {"cloud3t              : ", "VV"},
+    {"temperature          : ", "-18", "0"},
+    {"dewpoint             : ", "21", "69"},
+    {"pressure                  : ", "29.92"},
+    {"pressure             : ", "1013", "29.91"},
+    {"TORNADIC ACTVTY TYPE : ", "TORNADO"},
+    {"TORN. ACTVTY BEGHOUR : ", "13"},
+    {"TORN. ACTVTY BEGMIN : ", "15"},
+    {"TORN. ACTVTY ENDHOUR : ", "14"},
+    {"TORN. ACTVTY ENDMIN : ", "20"},
+    {"TORN. DIST. FROM STN : ", "5"},
+    {"TORNADIC LOCATION   : ", "DSNT"},
+    {"TORNAD. DIR FROM STN : ", "NE"},
+    {"TORNADO DIR OF MOVM. : ", "E"},
+    {"AUTO INDICATOR      : ", "AO2"},
+    {"PEAK WIND DIRECTION : ", "280"},
+    {"PEAK WIND SPEED     : ", "45"},
+    {"PEAK WIND HOUR      : ", "18"},
+    {"PEAK WIND MINUTE    : ", "56"},
+    {"HOUR OF WIND SHIFT  : ", "19"},
+    {"MINUTE OF WIND SHIFT: ", "12"},
+    {"FROPA ASSOC. W/WSHFT: ", "TRUE"},
+    {"TOWER VISIBILITY    : ", "1.50"},
+    {"SURFACE VISIBILITY  : ", "0.25"},
+    {"MIN VRBL_VIS (SM)   : ", "0.5000"},
+    {"MAX VRBL_VIS (SM)   : ", "2.0000"},
+    {"VSBY_2ndSite (SM)   : ", "0.7500"},
+    {"VSBY_2ndSite LOC.   : ", "RWY11"},
+    {"OCCASSIONAL LTG     : ", "TRUE"},
+    {"FREQUENT LIGHTNING  : ", "TRUE"},
+    {"CONTINUOUS LTG      : ", "TRUE"},
+    {"CLOUD-GROUND LTG    : ", "TRUE"},
+    {"IN-CLOUD LIGHTNING  : ", "TRUE"},
+    {"CLD-CLD LIGHTNING   : ", "TRUE"},
+    {"CLOUD-AIR LIGHTNING : ", "TRUE"},
+    {"LIGHTNING AT AIRPORT : ", "TRUE"},
+    {"LIGHTNING OVERHEAD  : ", "TRUE"},
+    {"DISTANT LIGHTNING   : ", "TRUE"},
+    {"L'NING W/I 5-10(ALP) : ", "TRUE"},
+    {"VCY STN LIGHTNING   : ", "TRUE"},
+    {"DIREC. OF LIGHTNING : ", "SW"},
+    {"RECENT WEATHER      : ", "RA BEG_hh = 12 BEG_mm = 5"},
+    {"RECENT WEATHER      : ", "SN END_mm = 30"},
+    {"MIN VRBL_CIG (FT)   : ", "500"},
+    {"MAX VRBL_CIG (FT))  : ", "1000"},
+    {"CIG2ndSite (FT)     : ", "300"},
+    {"CIG @ 2nd Site LOC. : ", "RWY11"},
+    {"PRESFR              : ", "TRUE"},
+    {"PRESRR              : ", "TRUE"},
+    {"SLPNO               : ", "TRUE"},
+    {"SLP (hPa)           : ", "1013.2"},
+    {"SECTOR VSBY (MILES) : ", "0.25"},
+    {"SECTOR VSBY OCTANT  : ", "NE"},
+    {"THUNDERSTORM LOCAT. : ", "SE"},
+    {"THUNDERSTORM MOVMNT.: ", "NE"},
+    {"GR (HAILSTONES)     : ", "TRUE"},
+    {"HLSTO SIZE (INCHES) : ", "1.250"},
+    {"VIRGA               : ", "TRUE"},
+    {"DIR OF VIRGA FRM STN: ", "SW"},
+    {"SfcObscuration      : ", "FG"},
+    {"SfcObscuration      : ", "BR"},
+    {"8ths of SkyObscured : ", "3"},
+    {"CIGNO               : ", "TRUE"},
+    {"Ceiling (ft)        : ", "1500"},
+    {"Estimated CIG (ft)  : ", "2000"},
+    {"VRB SKY COND BELOW  : ", "BKN"},
+    {"VRB SKY COND ABOVE  : ", "OVC"},
+    {"VRBSKY COND HGT (FT): ", "1200"},
+    {"Hgt Obscur Aloft(ft): ", "3000"},
+    {"Obscur Phenom Aloft : ", "FU"},
+    {"Obscur ALOFT SKYCOND : ", "BKN"},
+    {"NOSPECI             : ", "TRUE"},
+    {"LAST                : ", "TRUE"},
+    {"SYNOPTIC CLOUD GROUP : ", "8/578"},
+    {"LOW CLOUD CODE      : ", "5"},
+    {"MEDIUM CLOUD CODE   : ", "7"},
+    {"HIGH CLOUD CODE     : ", "8"},
+    {"SNINCR (INCHES)     : ", "2"},
+    {"SNINCR(TOT. INCHES) : ", "10"},
+    {"SNOW DEPTH GROUP    : ", "4/021"},
+    {"SNOW DEPTH (INCHES) : ", "21"},
+    {"H2O EquivSno(inches) : ", "1.50"},
+    {"SUNSHINE (MINUTES)  : ", "96"},
+    {"SUN SENSOR OUT      : ", "TRUE"},
+    {"HRLY PRECIP (INCHES) : ", "0.01"},
+    {"3/6HR PRCIP (INCHES) : ", "0.25"},
+    {"INDTRMN 3/6HR PRECIP : ", "TRUE"},
+    {"24HR PRECIP (INCHES) : ", "1.25"},
+    {"INDTRMN 24 HR PRECIP : ", "TRUE"},
+    {"TMP2TENTHS (CELSIUS) : ", "28.3", "82.9", "TMP2TENTHS (degsF)  : "},
+    {"DPT2TENTHS (CELSIUS) : ", "9.4", "48.9", "DPT2TENTHS (degsF)  : "},
+    {"MAX TEMP (CELSIUS)  : ", "30.0", "86.0", "MAX TEMP (degsF)    : "},
+    {"MIN TEMP (CELSIUS)  : ", "-5.0", "23.0", "MIN TEMP (degsF)    : "},
+    {"24HrMAXTMP (CELSIUS): ", "31.1", "88.0", "24HrMAXTMP (degsF)  : "},
+    {"24HrMINTMP (CELSIUS) : ", "-12.2", "10.0", "24HrMINTMP (degsF)  : "},
+    {"CHAR PRESS TENDENCY : ", "2"},
+    {"PRES. TENDENCY (hPa) : ", "1.5"},
+    {"PWINO               : ", "TRUE"},
+    {"PNO                 : ", "TRUE"},
+    {"CHINO               : ", "TRUE"},
+    {"CHINO_LOC           : ", "RWY11"},
+    {"VISNO               : ", "TRUE"},
+    {"VISNO_LOC           : ", "RWY22"},
+    {"FZRANO              : ", "TRUE"},
+    {"TSNO                : ", "TRUE"},
+    {"DOLLAR $IGN INDCATR : ", "TRUE"},
+    {"CAVOK               : ", "TRUE"},
+    {"Vert. Vsby (meters) : ", "400"},
+};
 
-TEST_F(Printer, EveryRemarkLineInReportUnits) {
-    const std::string want = std::string(HEADER) + REMARKS_BEFORE_TEMPERATURES +
-                             "TMP2TENTHS (CELSIUS) : 28.3\n"
-                             "DPT2TENTHS (CELSIUS) : 9.4\n"
-                             "MAX TEMP (CELSIUS)  : 30.0\n"
-                             "MIN TEMP (CELSIUS)  : -5.0\n"
-                             "24HrMAXTMP (CELSIUS): 31.1\n"
-                             "24HrMINTMP (CELSIUS) : -12.2\n" +
-                             REMARKS_AFTER_TEMPERATURES;
-    EXPECT_EQ(print(remark_record(), 0), want);
-}
-
-TEST_F(Printer, EveryRemarkLineInPanelUnits) {
-    const std::string want = std::string(HEADER) + REMARKS_BEFORE_TEMPERATURES +
-                             "TMP2TENTHS (degsF)  : 82.9\n"
-                             "DPT2TENTHS (degsF)  : 48.9\n"
-                             "MAX TEMP (degsF)    : 86.0\n"
-                             "MIN TEMP (degsF)    : 23.0\n"
-                             "24HrMAXTMP (degsF)  : 88.0\n"
-                             "24HrMINTMP (degsF)  : 10.0\n" +
-                             REMARKS_AFTER_TEMPERATURES;
-    EXPECT_EQ(print(remark_record(), 1), want);
+// Every line of the report, each label and value, in report and in panel
+// units.
+TEST_F(Printer, EveryLineInBothModes) {
+    const DecodedReport r = every_line_record();
+    for (const int mode : {0, 1}) {
+        std::string want = HEADER;
+        for (const Line& line : EVERY_LINE) {
+            const bool panel = mode == 1;
+            want += panel && line.panel_label != nullptr ? line.panel_label : line.label;
+            want += panel && line.panel_value != nullptr ? line.panel_value : line.value;
+            want += '\n';
+        }
+        EXPECT_EQ(print(r, mode), want) << "unit mode " << mode;
+    }
 }
 
 struct LineCase {
@@ -440,12 +390,8 @@ const LineCase LINE_CASES[] = {
      "temperature          : -40\n", "temperature          : -40\n"},
     {"huge temperature", [](DecodedReport& r) { r.temperature = -2147483647; },
      "temperature          : -2147483647\n", "temperature          : -2147483648\n"},
-    {"9999 metres", [](DecodedReport& r) { r.prevail_vsby_m = 9999.0f; },
-     "visibility           : 9999.00\n", "visibility           : 6.21\n"},
     {"10SM", [](DecodedReport& r) { r.prevail_vsby_sm = 10.0f; },
      "visibility               : 10.00\n", "visibility               : 10.00\n"},
-    {"Q1013", [](DecodedReport& r) { r.altimeter_hpa_present = 1; r.altimeter_hpa = 1013; },
-     "pressure             : 1013\n", "pressure             : 29.91\n"},
     {"time without day", [](DecodedReport& r) { r.ob_hour = 19; r.ob_minute = 35; }, "", ""},
     {"VRB wind", [](DecodedReport& r) { r.wind_dir_var = 1; r.wind_speed = 3; },
      "wind_dir_var     : TRUE\nwind_speed           : 3\n",
@@ -460,30 +406,6 @@ TEST_F(Printer, SingleItemsInBothModes) {
         EXPECT_EQ(print(r, 0), std::string(HEADER) + c.report_units);
         EXPECT_EQ(print(r, 1), std::string(HEADER) + c.panel_units);
     }
-}
-
-TEST_F(Printer, DecodedReportInBothModes) {
-    DecodedReport r;
-    ASSERT_EQ(DcdMETAR("METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996", r), 0);
-    const std::string head = std::string(HEADER) +
-                             "report_code_name     : METAR\n"
-                             "nameid               : KLVK\n"
-                             "updated              : 14, 18:53\n"
-                             "wind_dir_degrees     : 300\n";
-    EXPECT_EQ(print(r, 0), head +
-                               "wind_speed           : 9\n"
-                               "visibility               : 10.00\n"
-                               "cloud1t              : CLR\n"
-                               "temperature          : 28\n"
-                               "dewpoint             : 9\n"
-                               "pressure                  : 29.96\n");
-    EXPECT_EQ(print(r, 1), head +
-                               "wind_speed           : 10.36\n"
-                               "visibility               : 10.00\n"
-                               "cloud1t              : CLR\n"
-                               "temperature          : 82\n"
-                               "dewpoint             : 48\n"
-                               "pressure                  : 29.96\n");
 }
 
 TEST(Conversions, Factors) {

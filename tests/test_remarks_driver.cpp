@@ -134,6 +134,33 @@ TEST(RemarksDriver, PartialObscurationsCompleteTheBodyAmountsInOrder) {
     }
 }
 
+// The body decoder hands the report to the remarks decoder at its first
+// token "RMK", once the body is decoded (the remarks complete the body's
+// partial obscuration); without a whole token "RMK", or when the decode
+// ends for want of a station, no remark is decoded.
+TEST(RemarksDriver, TheBodyHandsOverAtItsFirstRmk) {
+    struct Case {
+        const char* report;
+        int answer;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"METAR KLVK 141853Z RMK AO2 SLP140", 0, "auto_indicator=AO2, slp_hpa=1014"},
+        {"KLVK 141853Z 28/09 A2996", 0, ""},
+        {"KLVK 141853Z RMKS AO2", 0, ""},
+        {"1935Z RMK AO2", 12, ""},
+        {"RMK", 0, ""},
+        {"  RMK AO2 RMK", 0, "auto_indicator=AO2"},
+        {"KPIT 1935Z -RA FEW/// SCT005 RMK FG FEW///", 0, "part_obscur_amt0=FEW///, part_obscur_phenom0=FG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        DecodedReport r;
+        ASSERT_EQ(DcdMETAR(c.report, r), c.answer);
+        EXPECT_FIELDS(remark_fields(r), field_set(c.fields));
+    }
+}
+
 TEST(RemarksDriver, NullListChangesNothing) {
     DecodedReport r;
     DcdMTRmk(nullptr, r);

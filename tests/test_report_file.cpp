@@ -210,10 +210,30 @@ TEST(ReportBanner, WhiteSpaceShowsAsASpaceAnywhere) {
 
 // A NUL of the text stays in the JSON object's "input", as \u0000.
 TEST(ReportJson, NulIsKeptInTheInput) {
-    std::string out;
-    metar_json_report(out, std::string_view("KLVK 141853Z\0 30009KT", 21));
+    JsonBuffer json;
+    metar_json_report(json, std::string_view("KLVK 141853Z\0 30009KT", 21));
+    const std::string out(json.GetString(), json.GetSize());
     EXPECT_EQ(out.find("{\"input\":\"KLVK 141853Z\\u0000 30009KT\",\"station\":{\"id\":\"KLVK\"}"), 0u) << out;
     EXPECT_NE(out.find("\"wind\":{\"direction_deg\":300,\"speed_kt\":9}"), std::string::npos) << out;
+}
+
+// Both forms of the replacement (eight bytes at a time, and one) on every
+// byte value at every position of texts up to 40 bytes: white space and NUL
+// become a space, every other byte stays.
+TEST(ReportBanner, BothFormsOfTheReplacementAgree) {
+    for (int c = 0; c < 0x100; ++c) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            const std::string text = std::string(at, 'A') + static_cast<char>(c) + std::string(at % 11, 'B');
+            std::string want = text;
+            if (c == ' ' || c == 0 || (c >= '\t' && c <= '\r')) want[at] = ' ';
+            std::string words = text;
+            replace_separators(words.data(), words.data() + words.size());
+            std::string bytes = text;
+            replace_separators_bytes(bytes.data(), bytes.data() + bytes.size());
+            ASSERT_EQ(words, want) << c << " at " << at;
+            ASSERT_EQ(bytes, want) << c << " at " << at;
+        }
+    }
 }
 
 }  // namespace

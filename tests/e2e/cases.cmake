@@ -179,8 +179,9 @@ rejected(year_99999999 usage_and_newline.out "ephemix: -y 99999999: ${NO_DATE}" 
 rejected(year_minus_100000 usage_and_newline.out "ephemix: -y -100000: ${NO_DATE}" -y -100000 ${PLACE})
 rejected(year_int_max usage_and_newline.out "ephemix: -y 2147483647: ${NO_DATE}" -y 2147483647 ${PLACE})
 rejected(year_int_min usage_and_newline.out "ephemix: -y -2147483648: ${NO_DATE}" -y -2147483648 ${PLACE})
-# Beyond the int range a whole number is held at its limit.
-rejected(year_beyond_int usage_and_newline.out "ephemix: -y 2147483647: ${NO_DATE}"
+# Beyond the int range a whole number is held at its limit (the line names
+# the value as typed).
+rejected(year_beyond_int usage_and_newline.out "ephemix: -y 99999999999999999999: ${NO_DATE}"
   -y 99999999999999999999 ${PLACE})
 rejected(month_int_max usage_and_newline.out "ephemix: -y 2016 -m 2147483647 -d 15: ${NO_DATE}"
   -y 2016 -m 2147483647 -d 15 ${PLACE})
@@ -395,3 +396,99 @@ ephemix_e2e(NAME station_read_error EXPECTED metarwx_klvk.out
 ephemix_e2e(NAME time_format_too_long EXPECTED sky_no_formats.out
   ENV "STDERR=ephemix: -a %200000H: a formatted time longer than 131070 bytes, left empty"
   ARGS -y 2016 -m 12 -d 18 28.6N 77.2E -a %200000H --now @1482040800)
+
+# ---- Arguments not understood as they were meant ---------------------------------
+# argument_word(NAME STDERR ARGS arg... SAME_AS arg...)
+# argument_word(NAME STDERR ARGS arg... EXPECTED file [WORKDIR dir])
+#   Every argument that is not understood as it was meant gets one line on
+#   standard error (STDERR, lines separated by "\n") that names it as typed
+#   and says what to write; standard output and the exit status stay those
+#   of the command line the program reads it as (SAME_AS, which itself says
+#   nothing), or of the EXPECTED file: the panel reads standard output only.
+function(argument_word name stderr)
+  cmake_parse_arguments(ARG "" "EXPECTED;WORKDIR" "ARGS;SAME_AS" ${ARGN})
+  if(ARG_EXPECTED)
+    if(ARG_WORKDIR)
+      set(workdir WORKDIR ${ARG_WORKDIR})
+    endif()
+    ephemix_e2e(NAME word.${name} EXPECTED ${ARG_EXPECTED} ${workdir} ENV "STDERR=${stderr}" ARGS ${ARG_ARGS})
+    return()
+  endif()
+  add_test(NAME e2e.word.${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/check_same_output.sh "${stderr}" $<TARGET_FILE:ephemix>
+            ${ARG_ARGS} ::same-as:: ${ARG_SAME_AS})
+  set_tests_properties(e2e.word.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT
+    "EPHEMIX_EMULATOR=${EPHEMIX_EMULATOR};EPHEMIX_FAKETIME_LIB=${EPHEMIX_FAKETIME_LIB}"
+    ENVIRONMENT_MODIFICATION "EPHEMIX_STATIONS=unset:")
+endfunction()
+set(DELHI 28.6N 77.2E -a %H:%M --now @1482042600)
+set(NO_POSITION "a position needs both a latitude and a longitude")
+set(NO_ZONE_NAMES "-t takes hours east of UTC; for a named zone use --tz")
+# An incomplete position: the usage text, as with no arguments at all.
+argument_word(no_longitude "ephemix: 28.6N: ${NO_POSITION}" ARGS 28.6N -t 5.5 -a %H:%M SAME_AS)
+argument_word(two_latitudes "ephemix: 77.2N: ${NO_POSITION}" ARGS 28.6N 77.2N SAME_AS)
+argument_word(no_coordinate "ephemix: ${NO_POSITION}" ARGS -y 2016 -t 5.5 SAME_AS)
+# Coordinates written otherwise: one line each, and none more on the position.
+argument_word(numbers_without_letters
+  "ephemix: 28.6 77.2: a coordinate needs N, S, E or W after its number, ignored" ARGS 28.6 77.2 SAME_AS)
+argument_word(degree_signs "ephemix: 28.6°N: write 28.6N" ARGS 28.6°N 77.2°E SAME_AS)
+argument_word(decimal_commas "ephemix: 28,6N: use a full stop\nephemix: 77,2E: read as 77E; write 77.2E"
+  ARGS 28,6N 77,2E SAME_AS)
+argument_word(longitude_decimal_comma "ephemix: 77,2E: read as 77E; write 77.2E"
+  ARGS 28.6N 77,2E -a %H:%M --now @1482042600 SAME_AS 28.6N 77E -a %H:%M --now @1482042600)
+argument_word(minutes_and_letter_first "ephemix: 28°36'N: write 28.6N\nephemix: E77.2: write 77.2E"
+  ARGS 28°36'N E77.2 SAME_AS)
+# Values of options.
+argument_word(value_missing_at_end "ephemix: -y: needs a value after it, ignored" ARGS ${DELHI} -y SAME_AS ${DELHI})
+argument_word(option_as_value "ephemix: -d -y: a value is missing after -d (-y is read as its value)"
+  ARGS ${DELHI} -d -y 2016 SAME_AS ${DELHI} -d 0)
+argument_word(offset_zone_name "ephemix: -t CET: ${NO_ZONE_NAMES}" ARGS ${DELHI} -t CET SAME_AS ${DELHI} -t 0)
+argument_word(offset_zone_path "ephemix: -t Europe/Berlin: ${NO_ZONE_NAMES}"
+  ARGS ${DELHI} -t Europe/Berlin SAME_AS ${DELHI} -t 0)
+argument_word(offset_hours_minutes "ephemix: -t 5:30: read as 5 hours; write 5.5"
+  ARGS ${DELHI} -t 5:30 SAME_AS ${DELHI} -t 5)
+argument_word(offset_signed_hours_minutes "ephemix: -t +05:30: read as 5 hours; write 5.5"
+  ARGS ${DELHI} -t +05:30 SAME_AS ${DELHI} -t 5)
+argument_word(offset_decimal_comma "ephemix: -t 5,5: read as 5 hours; write 5.5"
+  ARGS ${DELHI} -t 5,5 SAME_AS ${DELHI} -t 5)
+argument_word(offset_after_utc "ephemix: -t UTC+5:30: read as 0 hours; write 5.5"
+  ARGS ${DELHI} -t UTC+5:30 SAME_AS ${DELHI} -t 0)
+argument_word(year_with_blank "ephemix: -y 20 16: read as 20; write 2016"
+  ARGS ${DELHI} -y "20 16" SAME_AS ${DELHI} -y 20)
+argument_word(year_with_exponent "ephemix: -y 1e3: read as 1; write 1000" ARGS ${DELHI} -y 1e3 SAME_AS ${DELHI} -y 1)
+# The year 0 is outside the years 1 to 9999: the usage text, and no second
+# line on the date.
+argument_word(year_not_a_number "ephemix: -y abc: not a whole number, read as 0" ARGS ${DELHI} -y abc SAME_AS)
+argument_word(month_name "ephemix: -m Dec: read as 0; write 12" ARGS ${DELHI} -m Dec SAME_AS ${DELHI} -m 0)
+argument_word(outline_not_a_number "ephemix: -o x: not a whole number, read as 0"
+  ARGS ${DELHI} -o x SAME_AS ${DELHI} -o 0)
+# Options that do not exist, and the closest of the option table's names.
+argument_word(misspelt_option "ephemix: --metarx: unknown option (did you mean --metar?)"
+  ARGS --metarx "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996" SAME_AS)
+argument_word(swapped_letters "ephemix: --jsno: unknown option (did you mean --json?)"
+  ARGS ${DELHI} --jsno SAME_AS ${DELHI})
+argument_word(single_dash "ephemix: -tz: unknown option (did you mean --tz?)"
+  ARGS ${DELHI} -tz Europe/Berlin SAME_AS ${DELHI})
+argument_word(value_after_equals "ephemix: --tz=Europe/Berlin: unknown option (did you mean --tz Europe/Berlin?)"
+  ARGS ${DELHI} --tz=Europe/Berlin SAME_AS ${DELHI})
+argument_word(value_attached "ephemix: -y2016: unknown option (did you mean -y 2016?)"
+  ARGS ${DELHI} -y2016 SAME_AS ${DELHI})
+argument_word(typeset_dash "ephemix: —json: unknown option (did you mean --json?)" ARGS ${DELHI} —json SAME_AS ${DELHI})
+argument_word(unknown_short_option "ephemix: -x: unknown option (--help lists the options)"
+  ARGS ${DELHI} -x SAME_AS ${DELHI})
+argument_word(after_metart "ephemix: --json: ignored after --metart; write it before --metart"
+  ARGS --metart --json SAME_AS --metart)
+# Arguments that belong to nothing: the rest of a value cut at a blank, a
+# place's name.
+argument_word(value_cut_at_blank
+  "ephemix: --now 2016-12-18: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS, ignored\nephemix: 06:30: ignored; a value with blanks needs quotes: --now \"2016-12-18 06:30\""
+  ARGS ${DELHI} --now 2016-12-18 06:30 SAME_AS ${DELHI})
+argument_word(format_cut_at_blanks "ephemix: %b %Y: ignored; a value with blanks needs quotes: -b \"%d %b %Y\""
+  ARGS ${DELHI} -b %d %b %Y SAME_AS ${DELHI} -b %d)
+argument_word(place_name "ephemix: Delhi: neither an option nor a coordinate, ignored" ARGS Delhi SAME_AS)
+# A report that cannot be decoded: its error line on standard output as
+# before, and what it means on standard error.
+argument_word(metar_lower_case
+  "ephemix: METAR error 12: the report must start with a station identifier such as KLVK, after METAR or SPECI in capitals"
+  EXPECTED metar_lower_case.out WORKDIR ${NO_STATIONS}
+  ARGS --metar "metar klvk 141853Z 30009KT 10SM CLR 28/09 A2996")

@@ -7,8 +7,8 @@
 # NAME=VALUE settings go into the program's environment, except two:
 # FAKETIME=<epoch seconds> pins the clock at that instant through libfaketime
 # (preloaded into the program; under an emulator, into the emulated
-# program), STDERR=<line> makes standard error part of the check: it must be
-# exactly that one line, STATUS=<n> is the exit status expected instead
+# program), STDERR=<lines> makes standard error part of the check: it must be
+# exactly those lines (one, or several separated by line feeds), STATUS=<n> is the exit status expected instead
 # of 0, and STDOUT=full or STDOUT=closed runs the program with its standard
 # output on /dev/full (every write fails: no space left) or closed (EXPECTED
 # is then empty.out: nothing is captured).  TZ and LC_ALL default to UTC and
@@ -82,8 +82,10 @@ if [ -n "$check_stderr" ] && [ "$(cat "$errors")" != "$expected_stderr" ]; then
     cat "$errors" >&2
     exit 1
 fi
-if [ -n "$check_stderr" ] && [ -n "$expected_stderr" ] && [ "$(wc -l <"$errors")" -ne 1 ]; then
-    echo "standard error is not one line" >&2
+# (Each line ends with its line feed.)
+if [ -n "$check_stderr" ] && [ -n "$expected_stderr" ] &&
+    [ "$(wc -l <"$errors")" -ne "$(printf '%s\n' "$expected_stderr" | wc -l)" ]; then
+    echo "standard error does not hold the expected number of lines" >&2
     exit 1
 fi
 exit 0
