@@ -320,13 +320,22 @@ void set_knots_wind(DecodedReport& r, bool variable, int direction, int speed, i
 }
 
 // The body's wind group in metres per second or kilometres per hour, in
-// every shape of the knots group: into the wind value only (the text report
-// shows it converted).
+// every shape of the knots group: the wind value keeps it as reported, and
+// the fields of the knots group take its direction and its speeds in whole
+// knots, rounded to the nearest (the texts show them as they show a knots
+// group, the panel's miles per hour converted from the reported unit).
 bool wind_not_knots(const char* token, DecodedReport& record, int& index) {
     Wind wind;
     if (!wind_group(token, wind) || wind.unit == SpeedUnit::Knots || wind.speed == UNSET_SHORT ||
         (wind.direction_deg == UNSET_SHORT && wind.variable == 0))
         return false;
+    if (wind.variable) {
+        record.wind_dir_var = 1;
+    } else {
+        record.wind_dir = wind.direction_deg;
+    }
+    record.wind_speed = whole_knots(wind.speed, wind.unit);
+    if (wind.gust != UNSET_SHORT) record.wind_gust = whole_knots(wind.gust, wind.unit);
     record.conditions.wind = wind;
     ++index;
     return true;
@@ -870,7 +879,7 @@ std::int16_t shorten(int v) {
 // The prevailing visibility value of the token the visibility state took,
 // from the state's fields and a look at the token: 9999 metres is at least
 // so much, "M1/4SM" and "<1/4SM" (held as 0) are less than a quarter of a
-// mile, a metric value may end in "NDV" or a compass point.  (Reading the
+// mile, "P6SM" more than six miles, a metric value may end in "NDV" or a compass point.  (Reading the
 // token again with visibility_group gives the same values and cost 120
 // instructions a report more.)
 void prevailing_visibility(const char* token, DecodedReport& r) {
@@ -895,6 +904,8 @@ void prevailing_visibility(const char* token, DecodedReport& r) {
         if (token[0] == 'M' || token[0] == '<') {
             v.bound = Bound::LessThan;
             v.value = 0.25f;
+        } else if (token[0] == 'P') {
+            v.bound = Bound::MoreThan;  // "P6SM"
         }
     } else {
         return;

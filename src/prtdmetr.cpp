@@ -90,6 +90,18 @@ void print_line(std::string& out, const DecodedReport& r, std::size_t entry) {
         } else {
             put<numbered>(out, line.text, n, knots);
         }
+    } else if constexpr (line.show == Show::WindSpeed || line.show == Show::WindGust) {
+        const int knots = field_value<int>(r, f, entry);
+        if (panel) {
+            const Wind& wind = r.conditions.wind;
+            const std::int16_t reported = line.show == Show::WindSpeed ? wind.speed : wind.gust;
+            const bool other_unit = wind.unit == SpeedUnit::MetresPerSecond || wind.unit == SpeedUnit::KilometresPerHour;
+            put<numbered>(out, line.panel, n,
+                          other_unit && reported != UNSET_SHORT ? speed_mph(reported, wind.unit)
+                                                                : static_cast<double>(kt2mi(static_cast<float>(knots))));
+        } else {
+            put<numbered>(out, line.text, n, knots);
+        }
     } else if constexpr (line.show == Show::Metres || line.show == Show::Kilometres) {
         const float value = field_value<float>(r, f, entry);
         const float shown = !panel ? value : line.show == Show::Metres ? m2mi(value) : km2mi(value);
