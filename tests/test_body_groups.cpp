@@ -126,9 +126,12 @@ const WindCase WIND_CASES[] = {
     {"2201KT5", false, 0, U, U, U},
     {"22015G5KT", false, 0, U, U, U},        // one-digit gust
     {"22015G2500KT", false, 0, U, U, U},     // four-digit gust
-    {"22015MPS", true, 0, U, U, U},          // taken, into the wind value only
-    {"22015G25MPS", true, 0, U, U, U},
-    {"220150KMH", true, 0, U, U, U},
+    // Other units: the knots fields in whole knots rounded to the nearest
+    // (15 m/s = 29.16 kt, 25 m/s = 48.60 kt, 150 km/h = 80.99 kt).
+    {"22015MPS", true, 0, 220, 29, U},
+    {"22015G25MPS", true, 0, 220, 29, 49},
+    {"220150KMH", true, 0, 220, 81, U},
+    {"VRB03MPS", true, 1, U, 6, U},
     {"///05MPS", false, 0, U, U, U},         // no direction: not the body's wind
     {"/////KT", false, 0, U, U, U},
     {"2201AKT", false, 0, U, U, U},

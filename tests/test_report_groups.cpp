@@ -608,7 +608,8 @@ TEST(BodyBeside, MetresPerSecondWithNosig) {
     EXPECT_EQ(r.conditions.wind.direction_deg, 270);
     EXPECT_EQ(r.conditions.wind.speed, 5);
     EXPECT_EQ(r.conditions.wind.unit, SpeedUnit::MetresPerSecond);
-    EXPECT_FALSE(is_set(r.wind_speed));  // the knots fields stay as they were filled
+    EXPECT_EQ(r.wind_dir, 270);  // the knots fields: 5 m/s is 9.72 kt
+    EXPECT_EQ(r.wind_speed, 10);
     EXPECT_EQ(r.min_wind_dir, 210);
     EXPECT_EQ(r.conditions.visibility.bound, Bound::AtLeast);
     ASSERT_EQ(r.conditions.cloud_count, 1);
