@@ -81,7 +81,6 @@ enum class Show : unsigned char {
     Whole,         // "%d"
     Real,          // "%.Nf"
     True,          // the line as written ("... : TRUE")
-    Knots,         // whole knots; panel: "%.2f" miles per hour (kt2mi)
     // The body's wind speed and gust: whole knots; panel: "%.2f" miles per
     // hour from the speed as the report gives it (the wind value's unit):
     // kt2mi of knots, 2.236936 a metre per second, 0.621371 a kilometre per
@@ -422,7 +421,6 @@ constexpr FieldType field_type_for(Show show) {
         case Show::Joined: return FieldType::Text;
         case Show::Char: return FieldType::Char;
         case Show::Whole:
-        case Show::Knots:
         case Show::WindSpeed:
         case Show::WindGust:
         case Show::WholeCelsius:
@@ -485,7 +483,6 @@ constexpr Taken conversions_for(Show show) {
         case Show::Kilometres:
         case Show::Celsius:
         case Show::Inches: return {"f", "f"};
-        case Show::Knots:
         case Show::WindSpeed:
         case Show::WindGust:
         case Show::Hectopascals: return {"d", "f"};
@@ -540,8 +537,7 @@ consteval std::size_t first_invalid_line(std::span<const MetarLine> lines) {
             return i;
         }
         // Ways whose panel units take another format than the report's.
-        const bool panel_format = l.show == Show::Knots || l.show == Show::WindSpeed || l.show == Show::WindGust ||
-                                  l.show == Show::Celsius ||
+        const bool panel_format = l.show == Show::WindSpeed || l.show == Show::WindGust || l.show == Show::Celsius ||
                                   l.show == Show::Hectopascals || l.show == Show::FeetAsMetres;
         if (panel_format != (l.panel != nullptr)) return i;
         if (l.presence.type != FieldType::None && l.presence.type != FieldType::OnOff) return i;

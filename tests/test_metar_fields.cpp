@@ -144,13 +144,6 @@ void line_from_json(std::string& out, const MetarLine& line, const Json& v, bool
         case Show::Real:
         case Show::Inches: put(out, line, line.text, n, v.GetDouble()); break;
         case Show::True: out.append(line.text); break;
-        case Show::Knots:
-            if (panel) {
-                put(out, line, line.panel, n, static_cast<double>(kt2mi(single(v.GetInt()))));
-            } else {
-                put(out, line, line.text, n, v.GetInt());
-            }
-            break;
         case Show::WindSpeed:
         case Show::WindGust:
             ADD_FAILURE() << "a wind line is rebuilt by wind_line_from_json";
