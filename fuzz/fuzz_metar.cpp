@@ -10,7 +10,11 @@
 //     their fields);
 //   - the JSON object is one line of well-formed JSON in valid UTF-8;
 //   - the remarks decoder's first-character shortcut gives the same record,
-//     byte for byte, as offering every token to every row of its chain.
+//     byte for byte, as offering every token to every row of its chain;
+//   - every unparsed token is a whole token of the text (within it, begun
+//     and ended by a separator or its ends), and the lists of the groups
+//     beside the body's states hold reported groups up to their counts,
+//     within their arrays.
 #include <rapidjson/document.h>
 #include <rapidjson/encodings.h>
 
@@ -74,6 +78,47 @@ void check_json_line(const JsonBuffer& buffer) {
     require(!document.HasParseError() && document.IsObject());
 }
 
+bool separator(char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The first `count` entries of a list are reported ones; count is within
+// the list.
+template <typename T, std::size_t N>
+void require_list(const T (&list)[N], std::size_t count) {
+    require(count <= N);
+    for (std::size_t i = 0; i < count; ++i) require(list[i].reported());
+}
+
+void check_beside(const std::string& text) {
+    static DecodedReport r;
+    if (DcdMETAR(std::string_view(text), r) != 0) return;
+    require(r.unparsed.count <= UnparsedTokens::CAPACITY);
+    std::size_t after = 0;
+    for (int k = 0; k < r.unparsed.count; ++k) {
+        const TokenSpan& t = r.unparsed.token[k];
+        require(t.length > 0 && t.offset >= after && t.offset + t.length <= text.size());
+        require(t.offset == 0 || separator(text[t.offset - 1]));
+        require(t.offset + t.length == text.size() || separator(text[t.offset + t.length]));
+        for (std::size_t i = t.offset; i < t.offset + t.length; ++i) require(!separator(text[i]));
+        after = t.offset + t.length;
+    }
+    require_list(r.conditions.weather, r.conditions.weather_count);
+    require_list(r.conditions.clouds, r.conditions.cloud_count);
+    require_list(r.runway_ranges, r.runway_range_count);
+    require_list(r.recent_weather, r.recent_weather_count);
+    require_list(r.runway_states, r.runway_state_count);
+    require_list(r.wind_shear, r.wind_shear_count);
+    require_list(r.colours, r.colour_count);
+    require_list(r.place_winds, r.place_wind_count);
+    require_list(r.cloud_locations, r.cloud_location_count);
+    require(r.trend.count <= Trend::MAX_PERIODS);
+    for (int k = 0; k < r.trend.count; ++k) {
+        const TrendPeriod& p = r.trend.period[k];
+        require(p.kind != TrendKind::None);
+        require_list(p.conditions.weather, p.conditions.weather_count);
+        require_list(p.conditions.clouds, p.conditions.cloud_count);
+    }
+}
+
 void check_remark_shortcut(const std::string& text) {
     char** tokens = SaveTokenString(text.c_str(), METAR_SEPARATORS);
     if (tokens != nullptr) require(remark_shortcut_agrees(tokens));
@@ -102,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     metar_json_report(json, text);
     check_json_line(json);
     check_remark_shortcut(text);
+    check_beside(text);
     return 0;
 }

@@ -83,6 +83,26 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < corpus.size(); i += static_cast<std::size_t>(step))
         write_file(metar + "corpus-" + std::to_string(i + 1), corpus[i]);
     for (std::size_t i = 0; string[i] != nullptr; ++i) write_file(metar + "table-" + std::to_string(i), string[i]);
+    // Every shape of the groups beside the body's states, from real reports
+    // (and kilometres per hour, which none of them gives).
+    const char* const beside[] = {
+        "UKLL 052330Z 27005MPS 210V320 9999 BKN033 14/08 Q1016 31090070 NOSIG",
+        "UAAA 052330Z VRB01MPS 3400 BR NSC M02/M04 Q1020 R05R/CLRD60 NOSIG",
+        "UAAA 052330Z 18006G09MPS 0550NDV 0350E R28/0550V1100U FG VV/// 12/11 Q1016",
+        "LXXX 052330Z 180100G120KMH VRB10G120KMH 0000 R01/0800VP2000D +SHRASNGS -UP // BKN/// 09/06 Q0985",
+        "ENGM 231050Z 04003KT 010V100 4000 1200NE R19R/P2000N R19L/1600N R15///// BR OVC002 02/02 Q1012 NOSIG",
+        "YBBN 180755Z 23021KT 9000 TSRA FEW008 BKN045CB 28/19 Q1008 FM0900 35010KT 9999 -SHRA SCT050 TEMPO "
+        "0755/0930 VRB20G50KT 1000 +TSRAGR BKN015 SCT050CB",
+        "LOWW 230020Z 15004KT 100V160 CAVOK 09/08 Q1021 BECMG FM0100 TL0300 2000 BCFG NSW INTER AT0200 CAVOK",
+        "EHJR 272155Z AUTO 19030KT //// // ///////// 09/06 Q0985 RE// REUP RETSRA W07/H26 W///S3",
+        "LEST 231030Z 23018G36KT 9000 BKN007 SCT025TCU 14/13 Q1005 RESHRA WS ALL RWY WS R24L WS TKOF RWY05",
+        "ETHA 180720Z 24008KT 9999 BKN030 //////CB ///TCU 07/04 Q1017 BLACKBLU BLU+ YLO2 TEMPO GRN",
+        "UWOO 262100Z 36005MPS P5000 M0400 FEW040 1AC090 5SC021 10/02 Q1013 08CLRD65 3609//70 R24/290050 "
+        "R14/01//70 R24/////// R/SNOCLO NOSIG",
+        "VTUD 180700Z ///05KT ////SM NSC NCD 27/// XX/XX Q1017 A3005 QFE 774.6 QFE987/9 RF00.0/000.4 INFO I RWY30",
+        "LPMA 180730Z /////KT 9999 SCT015 MM/MM Q//// RS01011KT 0501010KT CB/NE/E/SE TCU/N RTD CCA M / ///V///",
+    };
+    for (std::size_t i = 0; i < std::size(beside); ++i) write_file(metar + "beside-" + std::to_string(i), beside[i]);
 
     const std::string station = out + "/station/";
     make_dir(station);

@@ -22,7 +22,23 @@
 
 void InitDcdMETAR(DecodedReport& record) {
     // A copy of one default record: building a temporary and assigning it
-    // cost three times as much, 420 instructions a report.
+    // cost three times as much, 420 instructions a report.  The lists beside
+    // the body's groups are emptied by their counts: their arrays (nearly
+    // half of the record) are not copied, which saves 268 instructions a
+    // report of the corpus against InitDcdMETAR_whole, the plain form.
+    static const DecodedReport defaults{};
+    constexpr std::size_t reset = offsetof(DecodedReport, conditions);
+    std::memcpy(static_cast<void*>(&record), &defaults, reset);
+    record.conditions.clear();
+    record.trend.count = 0;
+    record.unparsed.count = 0;
+    record.unparsed.more = 0;
+}
+
+// The plain form of the reset: every byte of the record copied from a
+// default one (InitDcdMETAR gives the same record but for the arrays after
+// the counts of their lists).
+void InitDcdMETAR_whole(DecodedReport& record) {
     static const DecodedReport defaults{};
     record = defaults;
 }
@@ -279,18 +295,67 @@ const VrbWindShape VRB_WIND_SHAPES[] = {
 
 }  // namespace
 
-// isWindData: dddff(f)KT, dddff(f)Gff(f)KT, or VRB with speed and gust.  Knots
-// only; no range check.
+// isWindKnots: dddff(f)KT, dddff(f)Gff(f)KT, or VRB with speed and
+// gust.  Knots only; no range check.
+namespace {
+
+// A knots group into the fields of the knots group and the wind value (its
+// numbers have at most three digits: they fit a short).
+void set_knots_wind(DecodedReport& r, bool variable, int direction, int speed, int gust) {
+    Wind& w = r.conditions.wind;
+    w.unit = SpeedUnit::Knots;
+    if (variable) {
+        r.wind_dir_var = 1;
+        w.variable = 1;
+    } else {
+        r.wind_dir = direction;
+        w.direction_deg = static_cast<std::int16_t>(direction);
+    }
+    r.wind_speed = speed;
+    w.speed = static_cast<std::int16_t>(speed);
+    if (gust != UNSET_INT) {
+        r.wind_gust = gust;
+        w.gust = static_cast<std::int16_t>(gust);
+    }
+}
+
+// The body's wind group in metres per second or kilometres per hour, in
+// every shape of the knots group: the wind value keeps it as reported, and
+// the fields of the knots group take its direction and its speeds in whole
+// knots, rounded to the nearest (the texts show them as they show a knots
+// group, the panel's miles per hour converted from the reported unit).
+bool wind_not_knots(const char* token, DecodedReport& record, int& index) {
+    Wind wind;
+    if (!wind_group(token, wind) || wind.unit == SpeedUnit::Knots || wind.speed == UNSET_SHORT ||
+        (wind.direction_deg == UNSET_SHORT && wind.variable == 0))
+        return false;
+    if (wind.variable) {
+        record.wind_dir_var = 1;
+    } else {
+        record.wind_dir = wind.direction_deg;
+    }
+    record.wind_speed = whole_knots(wind.speed, wind.unit);
+    if (wind.gust != UNSET_SHORT) record.wind_gust = whole_knots(wind.gust, wind.unit);
+    record.conditions.wind = wind;
+    ++index;
+    return true;
+}
+
+}  // namespace
+
+// isWindData: dddff(f)KT, dddff(f)Gff(f)KT, or VRB with speed and gust, into
+// the fields of the knots group and the wind value; no range check.  A
+// token without "KT" may be the same group in metres per second or
+// kilometres per hour.
 bool isWindData(const char* token, DecodedReport& record, int& index) {
     if (token == nullptr || length(token) < 7) return false;
     const int kt = find(token, "KT");
-    if (kt < 0) return false;
+    if (kt < 0) return wind_not_knots(token, record, index);
     // Every variable-wind shape begins with "V".
     for (const VrbWindShape& s : VRB_WIND_SHAPES) {
         if (token[0] != 'V' || charcmp(token, s.pattern) == 0) continue;
-        record.wind_dir_var = 1;
-        record.wind_speed = antoi_short(token + s.speed_at, s.speed_len);
-        if (s.gust_len > 0) record.wind_gust = antoi_short(token + s.gust_at, s.gust_len);
+        const int gust = s.gust_len > 0 ? antoi_short(token + s.gust_at, s.gust_len) : UNSET_INT;
+        set_knots_wind(record, true, UNSET_INT, antoi_short(token + s.speed_at, s.speed_len), gust);
         ++index;
         return true;
     }
@@ -302,15 +367,13 @@ bool isWindData(const char* token, DecodedReport& record, int& index) {
         const int gust_len = kt - g - 1;
         if ((g != 5 && g != 6) || !digits_at(token, g)) return false;
         if ((gust_len != 2 && gust_len != 3) || !digits_at(token + g + 1, gust_len)) return false;
-        record.wind_dir = antoi_short(token, 3);
-        record.wind_speed = antoi_short(token + 3, g - 3);
-        record.wind_gust = antoi_short(token + g + 1, gust_len);
+        set_knots_wind(record, false, antoi_short(token, 3), antoi_short(token + 3, g - 3),
+                       antoi_short(token + g + 1, gust_len));
         ++index;
         return true;
     }
     if ((kt != 5 && kt != 6) || !digits_at(token, kt)) return false;
-    record.wind_dir = antoi_short(token, 3);
-    record.wind_speed = antoi_short(token + 3, kt - 3);
+    set_knots_wind(record, false, antoi_short(token, 3), antoi_short(token + 3, kt - 3), UNSET_INT);
     ++index;
     return true;
 }
@@ -358,12 +421,6 @@ bool statute_fraction(const char* token, float& value) {
     return value != UNSET_FLOAT;
 }
 
-// Metric visibility reporting scale, metres: 50-500 by 50, 500-3000 by 100,
-// 3000-9999 by 500, and 9999 itself.
-bool on_metric_scale(int v) {
-    return (v >= 50 && v <= 500 && v % 50 == 0) || (v >= 500 && v <= 3000 && v % 100 == 0) ||
-           (v >= 3000 && v <= 9999 && v % 500 == 0) || v == 9999;
-}
 
 }  // namespace
 
@@ -413,7 +470,7 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         // The direction is stored before the value is tested.
         if (is_compass_point(t + 4)) set_text(record.vsby_direction, t + 4);
         const int v = antoi(t);
-        if (!on_metric_scale(v)) return false;
+        if (!on_visibility_scale(v)) return false;
         record.prevail_vsby_m = static_cast<float>(v);
         ++index;
         return true;
@@ -732,6 +789,10 @@ struct BodyState {
     PositionRecogniser on_position;
     int next;
 };
+// States 11 and 15 also give their values beside the fields (below).
+bool visibility_state(char** position, DecodedReport& record, int& index);
+bool sky_state(char** position, DecodedReport& record, int& index);
+
 const BodyState BODY_STATES[] = {
     /*  0 */ {isCodeName, nullptr, 1},
     /*  1 */ {isStnId, nullptr, 2},
@@ -744,11 +805,11 @@ const BodyState BODY_STATES[] = {
     /*  8 */ {isWindData, nullptr, 9},
     /*  9 */ {isMinMaxWinDir, nullptr, 10},
     /* 10 */ {isCAVOK, nullptr, 11},
-    /* 11 */ {nullptr, isVisibility, 12},
+    /* 11 */ {nullptr, visibility_state, 12},
     /* 12 */ {nullptr, nullptr, 13},
     /* 13 */ {nullptr, nullptr, 15},
     /* 14 */ {nullptr, isPartObscur, 15},
-    /* 15 */ {nullptr, isSkyCond, 16},
+    /* 15 */ {nullptr, sky_state, 16},
     /* 16 */ {isTempGroup, nullptr, 17},
     /* 17 */ {isAltimStng, nullptr, NO_GROUP},
 };
@@ -797,6 +858,404 @@ void scan_present_wx(BodyScan& s, DecodedReport& record) {
 
 }  // namespace
 
+namespace {
+
+// ---- The body's groups beside those of the states ----------------------------------------
+//
+// The walk of the states fills the values beside their fields as it goes:
+// the tokens a state takes give the wind, visibility, runway visual ranges,
+// weather groups and cloud layers again as values (as the text shows them),
+// and each token it skips is offered to the recognisers of the groups the
+// states do not know.  From the first trend indicator on, every token
+// belongs to the trend as well.  A skipped token that none takes is
+// recorded as unparsed.  The states' fields are never written here.
+
+// A whole number of a field of the states in a short value (unset beyond
+// the range of one).
+std::int16_t shorten(int v) {
+    return (v == UNSET_INT || v > 32766 || v < -32767) ? UNSET_SHORT : static_cast<std::int16_t>(v);
+}
+
+// The prevailing visibility value of the token the visibility state took,
+// from the state's fields and a look at the token: 9999 metres is at least
+// so much, "M1/4SM" and "<1/4SM" (held as 0) are less than a quarter of a
+// mile, "P6SM" more than six miles, a metric value may end in "NDV" or a compass point.  (Reading the
+// token again with visibility_group gives the same values and cost 120
+// instructions a report more.)
+void prevailing_visibility(const char* token, DecodedReport& r) {
+    Visibility v;
+    if (is_set(r.prevail_vsby_m)) {
+        v.unit = DistanceUnit::Metres;
+        v.value = r.prevail_vsby_m;
+        if (v.value == 9999.0f) v.bound = Bound::AtLeast;
+        // Four digits, then the suffix (the state took four digits first).
+        const char* suffix = token + 4;
+        if (suffix[0] == 'N' && suffix[1] == 'D' && suffix[2] == 'V' && suffix[3] == '\0') {
+            v.ndv = 1;
+        } else if (suffix[0] != '\0') {
+            v.direction = static_cast<std::uint8_t>(compass_code(suffix));
+        }
+    } else if (is_set(r.prevail_vsby_km)) {
+        v.unit = DistanceUnit::Kilometres;
+        v.value = r.prevail_vsby_km;
+    } else if (is_set(r.prevail_vsby_sm)) {
+        v.unit = DistanceUnit::StatuteMiles;
+        v.value = r.prevail_vsby_sm;
+        if (token[0] == 'M' || token[0] == '<') {
+            v.bound = Bound::LessThan;
+            v.value = 0.25f;
+        } else if (token[0] == 'P') {
+            v.bound = Bound::MoreThan;  // "P6SM"
+        }
+    } else {
+        return;
+    }
+    r.conditions.visibility = v;
+}
+
+// The runway visual range of a token the state took into the entry g: as
+// runway_visual_range reads it, else as the state's entry holds it.
+void state_runway_range(const char* token, const RvrGroup& g, RunwayVisualRange& range) {
+    if (runway_visual_range(token, range)) return;
+    RunwayVisualRange r;
+    set_text(r.runway, g.runway_designator);
+    r.feet = 1;
+    if (g.vrbl_vis_range) {
+        r.value = shorten(g.min_vis_range);
+        r.max_value = shorten(g.max_vis_range);
+    } else {
+        r.value = shorten(g.vis_range);
+    }
+    if (g.below_min) r.bound = Bound::LessThan;
+    if (g.above_max) r.bound = Bound::MoreThan;
+    range = r;
+}
+
+// Layer n of the sky condition the state took, as a value: "CLR", "SKC",
+// the vertical visibility ("VV" and its height), a cover and its height
+// with the cloud type, or n oktas of a genus ("5SC").
+CloudLayer state_layer(const DecodedReport& r, int n) {
+    const CloudGroup& g = r.cloud[n];
+    CloudLayer layer;
+    auto code = [](int feet) { return feet == UNSET_INT ? UNSET_SHORT : shorten(feet / 100); };
+    if (equals(g.cloud_type, "VV")) {
+        std::memcpy(layer.cover, "VV", 2);
+        layer.height_code = code(r.vert_vsby);
+        return layer;
+    }
+    std::memcpy(layer.cover, g.cloud_type, 3);
+    layer.height_code = code(g.cloud_hgt_ft);
+    std::memcpy(layer.cloud_type, g.other_cld_phenom, 3);
+    if (ascii_isdigit(static_cast<unsigned char>(g.cloud_type[0]))) {
+        // n oktas of cumulus or stratocumulus.
+        layer.oktas = static_cast<std::uint8_t>(g.cloud_type[0] - '0');
+        const int oktas = layer.oktas;
+        std::memcpy(layer.cover, oktas <= 2 ? "FEW" : oktas <= 4 ? "SCT" : oktas <= 7 ? "BKN" : "OVC", 3);
+        std::memcpy(layer.cloud_type, g.cloud_type + 1, 2);
+        layer.cloud_type[2] = '\0';
+    }
+    return layer;
+}
+
+// Appends value to the list of `count` entries, while it has room.
+template <typename T, std::size_t N>
+bool add_entry(T (&list)[N], std::uint8_t& count, const T& value) {
+    if (count >= N) return false;
+    list[count++] = value;
+    return true;
+}
+
+bool add_indicator(DecodedReport& r, std::string_view word) {
+    for (auto& m : r.indicators) {
+        if (m[0] != '\0') continue;
+        std::memcpy(m, word.data(), std::min<std::size_t>(word.size(), sizeof m));
+        return true;
+    }
+    return false;
+}
+
+// A word that says something of the report itself: "RTD" (delayed), a
+// correction "CCA" to "CCZ", and "NIL", "AUTO", "COR", "METAR", "SPECI" or
+// "CAVOK" where their states did not take them.
+bool is_indicator(std::string_view w) {
+    return w == "RTD" || w == "NIL" || w == "AUTO" || w == "COR" || w == "METAR" || w == "SPECI" || w == "CAVOK" ||
+           (w.size() == 3 && w.starts_with("CC") && w[2] >= 'A' && w[2] <= 'Z');
+}
+
+// A token that stands for a group not reported: a lone "M" or "/", and
+// slashes in the place of a group ("/////", "////" after the visibility,
+// "///V///").
+bool is_not_reported(std::string_view w) {
+    return w == "M" || w == "/" || w == "////" || w == "/////" || w == "///V///";
+}
+
+// "Annnn" or "Qnnnn" after an altimeter group of the other kind, and "A////"
+// or "Q////" (not observed).
+bool other_altimeter(std::string_view w, DecodedReport& r) {
+    if (w.size() != 5 || (w[0] != 'A' && w[0] != 'Q')) return false;
+    if (w.substr(1) == "////") {
+        if (r.altimeter_missing) return false;
+        r.altimeter_missing = 1;
+        return true;
+    }
+    if (!all_digits(w.substr(1))) return false;
+    const auto value = static_cast<std::int16_t>(antoi_short(w.data() + 1, 4));
+    if (w[0] == 'A' && r.altimeter_hpa_present && r.second_altimeter_hundredths_inhg == UNSET_SHORT) {
+        r.second_altimeter_hundredths_inhg = value;
+        return true;
+    }
+    if (w[0] == 'Q' && r.altimeter_inhg_present && r.second_altimeter_hpa == UNSET_SHORT) {
+        r.second_altimeter_hpa = value;
+        return true;
+    }
+    return false;
+}
+
+// What some aerodromes add after the altimeter: the information letter of
+// the aerodrome's broadcast ("INFO H", "INFO: H"), the runway in use
+// ("RWY04", "RWY 04"), and the pressure at the aerodrome in hectopascals
+// without its "QFE" ("798.7").  Two tokens only where `more` allows.
+bool information_group(char** at, bool more, DecodedReport& r, int& used) {
+    const std::string_view t(at[0]);
+    if ((t == "INFO" || t == "INFO:") && more && at[1] != nullptr && at[1][0] != '\0' && at[1][1] == '\0' &&
+        ascii_isalpha(static_cast<unsigned char>(at[1][0])) && r.atis_code == '\0') {
+        r.atis_code = at[1][0];
+        used = 2;
+        return true;
+    }
+    if (t.starts_with("RWY") && r.runway_in_use[0] == '\0') {
+        std::string_view runway = t.substr(3);
+        int n = 1;
+        if (runway.empty() && more && at[1] != nullptr) {
+            runway = at[1];
+            n = 2;
+        }
+        const bool suffix_ok =
+            runway.size() == 2 || (runway.size() == 3 && (runway[2] == 'L' || runway[2] == 'C' || runway[2] == 'R'));
+        if (suffix_ok && digits_at(runway.data(), 2)) {
+            std::memcpy(r.runway_in_use, runway.data(), runway.size());
+            used = n;
+            return true;
+        }
+        return false;
+    }
+    if (t.size() == 5 && t[3] == '.' && digits_at(at[0], 3) && digits_at(at[0] + 4, 1) &&
+        (r.altimeter_hpa_present || r.altimeter_inhg_present) && !r.station_pressure.reported()) {
+        r.station_pressure.hpa_tenths = static_cast<std::int16_t>(antoi_short(at[0], 3) * 10 + (t[4] - '0'));
+        return true;
+    }
+    return false;
+}
+
+// The wind and the prevailing visibility of the text are those the states
+// took; at a skipped token only those the text cannot show are added: a
+// wind without a direction, a visibility with "P" or "M" or written as
+// slashes.  A lower metric value after the prevailing one, most often with
+// the direction it lies in, is the directional minimum.
+bool beside_wind_or_visibility(char** at, bool more, DecodedReport& r, int& used) {
+    Conditions& c = r.conditions;
+    if (Wind w; wind_group(at[0], w)) {
+        if (w.direction_deg != UNSET_SHORT || w.variable || c.wind.reported()) return false;
+        c.wind = w;
+        return true;
+    }
+    Visibility v;
+    int n = 1;
+    if (!visibility_group(at, v, n) || (n > 1 && !more)) return false;
+    const Visibility& prevailing = c.visibility;
+    if (prevailing.reported() && !r.minimum_visibility.reported() && v.unit == DistanceUnit::Metres &&
+        prevailing.unit == DistanceUnit::Metres && v.bound == Bound::None && !v.missing() &&
+        (v.direction != 0 || v.value < prevailing.value)) {
+        r.minimum_visibility = v;
+        used = n;
+        return true;
+    }
+    if (!prevailing.reported() && (v.missing() || v.bound == Bound::MoreThan || v.bound == Bound::LessThan)) {
+        c.visibility = v;
+        used = n;
+        return true;
+    }
+    return false;
+}
+
+// Runway visual ranges, weather, recent weather, cloud layers, runway
+// states, colour states, winds at places, cloud locations and indicators,
+// each while its list has room.
+bool beside_listed(const char* t, DecodedReport& r) {
+    if (RunwayVisualRange range; runway_visual_range(t, range))
+        return add_entry(r.runway_ranges, r.runway_range_count, range);
+    if (WeatherGroup g; weather_group(t, g)) return r.conditions.add_weather(g);
+    if (WeatherGroup g; weather_group(t, g, true)) return add_entry(r.recent_weather, r.recent_weather_count, g);
+    if (CloudLayer layer; cloud_layer(t, layer)) return r.conditions.add_cloud(layer);
+    if (RunwayState s; runway_state(t, s)) return add_entry(r.runway_states, r.runway_state_count, s);
+    if (ColourState colour; colour_state(t, colour)) return add_entry(r.colours, r.colour_count, colour);
+    if (PlaceWind w; place_wind(t, w)) return add_entry(r.place_winds, r.place_wind_count, w);
+    if (CloudLocation l; cloud_location(t, l)) return add_entry(r.cloud_locations, r.cloud_location_count, l);
+    if (is_indicator(t)) return add_indicator(r, t);
+    return false;
+}
+
+// Groups a report gives once: wind shear (while there is room), sea state,
+// a temperature group the temperature state did not take, the other
+// altimeter group, the pressure at the aerodrome, rainfall.
+bool beside_single(char** at, bool more, DecodedReport& r, int& used) {
+    const char* t = at[0];
+    if (WindShear w; more && wind_shear(at, w, used)) {
+        if (add_entry(r.wind_shear, r.wind_shear_count, w)) return true;
+        used = 1;
+    }
+    if (SeaState sea; !r.sea.reported() && sea_state(t, sea)) {
+        r.sea = sea;
+        return true;
+    }
+    if (TemperaturePair pair; !r.temperature_pair.reported() && !is_set(r.temperature) && !is_set(r.dewpoint) &&
+                              temperature_pair(t, pair)) {
+        r.temperature_pair = pair;
+        return true;
+    }
+    if (other_altimeter(t, r)) return true;
+    if (StationPressure qfe; !r.station_pressure.reported() && station_pressure(at, qfe, used)) {
+        if (used == 1 || more) {
+            r.station_pressure = qfe;
+            return true;
+        }
+        used = 1;
+    }
+    if (Rainfall rain; !r.rainfall.reported() && rainfall(t, rain)) {
+        r.rainfall = rain;
+        return true;
+    }
+    return false;
+}
+
+// A group of the body that no state takes, at a skipped token; `used` is
+// set to the tokens it takes: one, or more when `more` says that the
+// states skip the tokens after it too.
+bool beside_group(char** at, bool more, DecodedReport& r, int& used) {
+    used = 1;
+    if (beside_wind_or_visibility(at, more, r, used)) return true;
+    if (beside_listed(at[0], r) || beside_single(at, more, r, used)) return true;
+    used = 1;
+    if (information_group(at, more, r, used)) return true;
+    if (is_not_reported(at[0])) {
+        if (r.groups_not_reported < UINT8_MAX) ++r.groups_not_reported;
+        return true;
+    }
+    return false;
+}
+
+// "FMhhmm" (hh 00-24, mm 00-59): the time as hhmm.
+bool from_hhmm(const char* t, std::int16_t& hhmm) {
+    if (t[0] != 'F' || t[1] != 'M' || !digits_at(t + 2, 4) || t[6] != '\0') return false;
+    const int hour = (t[2] - '0') * 10 + (t[3] - '0');
+    const int minute = (t[4] - '0') * 10 + (t[5] - '0');
+    if (hour > 24 || minute > 59) return false;
+    hhmm = static_cast<std::int16_t>(hour * 100 + minute);
+    return true;
+}
+
+// A token of the trend: a new period, a time of the current one, one of its
+// conditions, or its colour state.  "FMhhmm" without an indicator before it
+// begins a period of its own, unless it is the first time of a period just
+// begun.
+bool trend_group(char** at, DecodedReport& r, int& used) {
+    used = 1;
+    Trend& trend = r.trend;
+    const TrendKind kind = trend_kind(at[0]);
+    std::int16_t from = UNSET_SHORT;
+    const bool from_time = kind == TrendKind::None && from_hhmm(at[0], from);
+    TrendPeriod* period = trend.count > 0 ? &trend.period[trend.count - 1] : nullptr;
+    const bool own_period = from_time && (period == nullptr || period->kind == TrendKind::Nosig ||
+                                          period->kind == TrendKind::From || period->from != UNSET_SHORT);
+    if (kind != TrendKind::None || own_period) {
+        if (trend.count >= Trend::MAX_PERIODS) return false;
+        // Its header cleared: the arrays of its conditions are read up to
+        // their counts only.
+        TrendPeriod& p = trend.period[trend.count++];
+        p.kind = own_period ? TrendKind::From : kind;
+        p.from = own_period ? from : UNSET_SHORT;
+        p.until = p.at = UNSET_SHORT;
+        p.colour = ColourState{};
+        p.conditions.clear();
+        return true;
+    }
+    if (period == nullptr || period->kind == TrendKind::Nosig) return false;
+    if (trend_time(at[0], *period)) return true;
+    if (conditions_group(at, period->conditions, used)) return true;
+    used = 1;
+    if (ColourState colour; !period->colour.reported() && colour_state(at[0], colour)) {
+        period->colour = colour;
+        return true;
+    }
+    return false;
+}
+
+// A trend begins at a skipped token: an indicator, or "FMhhmm".
+bool begins_trend(const char* t) {
+    std::int16_t from = 0;
+    return trend_kind(t) != TrendKind::None || from_hhmm(t, from);
+}
+
+// What the walk keeps of the groups beside the states between tokens.
+struct BesideScan {
+    bool trend = false;  // from the first trend indicator on
+};
+
+// The tokens [start, end) taken by `state`: their values beside the
+// state's fields, and their place in the trend.
+void after_state(char** tokens, int start, int end, int state, DecodedReport& r, BesideScan& b) {
+    switch (state) {
+        case 12:
+            // One group a token, in the state's entries from 0 on.
+            for (int k = start; k < end; ++k) {
+                RunwayVisualRange range;
+                state_runway_range(tokens[k], r.rvr[k - start], range);
+                add_entry(r.runway_ranges, r.runway_range_count, range);
+            }
+            break;
+        case 13:
+            for (int k = start; k < end; ++k) {
+                if (WeatherGroup g; weather_group(tokens[k], g)) r.conditions.add_weather(g);
+            }
+            break;
+        default: break;
+    }
+    if (!b.trend) return;
+    for (int k = start; k < end;) {
+        int used = 1;
+        trend_group(tokens + k, r, used);
+        k += used;
+    }
+}
+
+// States 11 and 15: the spec's recognisers, then the values beside their
+// fields.
+bool visibility_state(char** position, DecodedReport& record, int& index) {
+    if (!isVisibility(position, record, index)) return false;
+    if (!record.conditions.visibility.reported()) prevailing_visibility(position[0], record);
+    return true;
+}
+bool sky_state(char** position, DecodedReport& record, int& index) {
+    const int start = index;
+    if (!isSkyCond(position, record, index)) return false;
+    for (int n = 0; n < index - start; ++n) record.conditions.add_cloud(state_layer(record, n));
+    return true;
+}
+
+// The token at `at`, which the states skip: the trend's, a group beside
+// the states', or unparsed.  Returns the tokens taken (all of them skipped
+// by the states: more than one only when `more` says so).
+int at_skip(char** at, bool more, DecodedReport& r, BesideScan& b) {
+    if (!b.trend && begins_trend(at[0])) b.trend = true;
+    int used = 1;
+    if (b.trend && trend_group(at, r, used) && (used == 1 || more)) return used;
+    if (beside_group(at, more, r, used)) return used;
+    r.unparsed.add(static_cast<std::uint32_t>(at[0] - g_tokens.chars), static_cast<std::uint32_t>(std::strlen(at[0])));
+    return 1;
+}
+
+}  // namespace
+
 int DcdMETAR(const char* text, DecodedReport& record) {
     if (text == nullptr) return 8;
     return DcdMETAR(std::string_view(text), record);
@@ -813,6 +1272,7 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
     if (split == SplitResult::NoToken) return 0;
 
     BodyScan s{g_tokens.list};
+    BesideScan beside;
     bool in_body = true;
     while (s.tokens[s.index] != nullptr && in_body) {
         const char* token = s.tokens[s.index];
@@ -820,25 +1280,35 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
             in_body = false;
             continue;
         }
+        const int start = s.index;
         s.current = NO_GROUP;
         if (s.state > LAST_BODY_STATE) {
-            ++s.index;  // fits no group from the due one on: skip it
-            s.state = ResetMETARGroup(s.current, s.last);
+            // Fits no group from the due one on: skipped by the states.
+            // When they skip every token after it as well, a group beside
+            // theirs may take several.
+            const int next = ResetMETARGroup(s.current, s.last);
+            s.index += at_skip(s.tokens + s.index, next > LAST_BODY_STATE, record, beside);
+            s.state = next;
         } else if (s.state == 12) {
             scan_rvr(s, record);
+            if (s.index > start) after_state(s.tokens, start, s.index, 12, record, beside);
         } else if (s.state == 13) {
             scan_present_wx(s, record);
+            if (s.index > start) after_state(s.tokens, start, s.index, 13, record, beside);
         } else {
-            const BodyState& row = BODY_STATES[s.state];
+            const int state = s.state;
+            const BodyState& row = BODY_STATES[state];
             const bool ok = row.on_token != nullptr ? row.on_token(token, record, s.index)
                                                     : row.on_position(s.tokens + s.index, record, s.index);
+            s.state = row.next;
             if (ok) {
-                s.decoded(s.state);
-            } else if (s.state == 1) {
+                s.decoded(state);
+                // In a trend, every token is the trend's too.
+                if (beside.trend) after_state(s.tokens, start, s.index, state, record, beside);
+            } else if (state == 1) {
                 freeTokens(s.tokens);
                 return 12;
             }
-            s.state = row.next;
         }
     }
     if (equals(s.tokens[s.index], "RMK")) {

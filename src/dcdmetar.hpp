@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "common.hpp"
+#include "report_groups.hpp"
 
 // ---- The decoded report record -------------------------------------------------
 
@@ -182,13 +183,71 @@ struct DecodedReport {
     int wind_speed = UNSET_INT;           // knots
     int wind_gust = UNSET_INT;            // knots
     CloudGroup cloud[6] = {};             // lowest first, as reported
+
+    // ---- Beside the groups above: what they do not hold ----------------------
+    // The body decoder fills these too; they never change how the fields
+    // above are filled.  A list is the first `count` entries of its array:
+    // the entries after them hold nothing of the report (the reset leaves
+    // them as they are, so that it copies no more than it must).
+    static constexpr int MAX_RUNWAY_RANGES = 6;
+    static constexpr int MAX_RECENT_WEATHER = 3;
+    static constexpr int MAX_RUNWAY_STATES = 4;
+    static constexpr int MAX_WIND_SHEAR = 3;
+    static constexpr int MAX_COLOURS = 2;
+    static constexpr int MAX_PLACE_WINDS = 3;
+    static constexpr int MAX_CLOUD_LOCATIONS = 2;
+    static constexpr int MAX_INDICATORS = 2;
+    Visibility minimum_visibility = {};      // the directional minimum ("4000SE")
+    SeaState sea = {};
+    TemperaturePair temperature_pair = {};   // a group the temperature group above does not take
+    StationPressure station_pressure = {};   // "QFE"
+    Rainfall rainfall = {};                  // "RF"
+    std::int16_t second_altimeter_hpa = UNSET_SHORT;              // a "Q" group after an "A" group
+    std::int16_t second_altimeter_hundredths_inhg = UNSET_SHORT;  // an "A" group after a "Q" group
+    std::uint8_t altimeter_missing = 0;      // "Q////", "A////"
+    std::uint8_t groups_not_reported = 0;    // lone "M", "/", "/////", "///V///"...
+    char atis_code = '\0';                   // "INFO X": the aerodrome's information letter
+    char runway_in_use[4] = {};              // "RWY04", "RWY" "04" (not terminated at 4)
+    // Words of the report not in their place, or that no group above
+    // holds: "RTD" (delayed), "CCA" to "CCZ" (corrected), "NIL", "AUTO",
+    // "COR", "METAR", "SPECI", "CAVOK" (not terminated at 5).
+    char indicators[MAX_INDICATORS][5] = {};
+    std::uint8_t runway_range_count = 0;
+    std::uint8_t recent_weather_count = 0;
+    std::uint8_t runway_state_count = 0;
+    std::uint8_t wind_shear_count = 0;
+    std::uint8_t colour_count = 0;
+    std::uint8_t place_wind_count = 0;
+    std::uint8_t cloud_location_count = 0;
+    // The body's wind in every unit, prevailing visibility with its
+    // qualifiers, weather groups and cloud layers (with "NSC", "NCD",
+    // "CLR", "SKC" and the vertical visibility "VV" among them), in report
+    // order.  The wind and the visibility are those the text shows, or else
+    // one the text cannot show: a wind without direction ("///05KT",
+    // "/////KT"), a visibility with "P" or "M" ("P6000", "M0400") or written
+    // as slashes.
+    Conditions conditions = {};
+    RunwayVisualRange runway_ranges[MAX_RUNWAY_RANGES] = {};  // metres and feet
+    WeatherGroup recent_weather[MAX_RECENT_WEATHER] = {};     // "RE.." groups
+    RunwayState runway_states[MAX_RUNWAY_STATES] = {};
+    WindShear wind_shear[MAX_WIND_SHEAR] = {};
+    ColourState colours[MAX_COLOURS] = {};
+    PlaceWind place_winds[MAX_PLACE_WINDS] = {};              // winds at runways ("0501010KT")
+    CloudLocation cloud_locations[MAX_CLOUD_LOCATIONS] = {};  // "CB/S"
+    Trend trend = {};
+    // Body tokens (before "RMK") that no recogniser took, as positions in
+    // the decoded text.
+    UnparsedTokens unparsed = {};
 };
 
 static_assert(std::is_trivially_copyable_v<DecodedReport>);
 static_assert(std::is_standard_layout_v<DecodedReport>);
 
-// Resets every field of record to its default.
+// Resets every field of record to its default; the lists beside the body's
+// groups are emptied by their counts.
 void InitDcdMETAR(DecodedReport& record);
+// Every byte of record as in a default one (the plain form of the reset).
+void InitDcdMETAR_whole(DecodedReport& record);
 
 // ---- Tokenizer ---------------------------------------------------------------
 
@@ -250,6 +309,9 @@ bool isNIL(const char* token, DecodedReport& record, int& index);
 bool isCOR(const char* token, DecodedReport& record, int& index);
 bool isAUTO(const char* token, DecodedReport& record, int& index);
 bool isTimeUTC(const char* token, DecodedReport& record, int& index);
+// The wind group in knots (into wind_dir_var, wind_dir, wind_speed,
+// wind_gust and conditions.wind), metres per second or kilometres per hour
+// (into conditions.wind only).
 bool isWindData(const char* token, DecodedReport& record, int& index);
 bool isMinMaxWinDir(const char* token, DecodedReport& record, int& index);
 bool isCAVOK(const char* token, DecodedReport& record, int& index);

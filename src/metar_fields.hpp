@@ -81,7 +81,12 @@ enum class Show : unsigned char {
     Whole,         // "%d"
     Real,          // "%.Nf"
     True,          // the line as written ("... : TRUE")
-    Knots,         // whole knots; panel: "%.2f" miles per hour (kt2mi)
+    // The body's wind speed and gust: whole knots; panel: "%.2f" miles per
+    // hour from the speed as the report gives it (the wind value's unit):
+    // kt2mi of knots, 2.236936 a metre per second, 0.621371 a kilometre per
+    // hour (speed_mph).
+    WindSpeed,
+    WindGust,
     Metres,        // metres; panel: statute miles (m2mi)
     Kilometres,    // kilometres; panel: statute miles (km2mi)
     WholeCelsius,  // whole degrees Celsius; panel: degrees Fahrenheit cut toward zero
@@ -116,6 +121,11 @@ struct MetarLine {
     Entries entries;
     bool one_line;
     bool json_array;
+    // Members of the JSON object (paths, separated by spaces) any of which
+    // says that the object holds this line's member for a value the text
+    // leaves out ("visibility.less_than": "M0400" has its metres in the
+    // object, not in the text); null: none.
+    const char* json_unless = nullptr;
 };
 
 // A line of a field.
@@ -132,6 +142,12 @@ constexpr MetarLine numbered_line(Show show, Field field, const char* text, cons
 constexpr MetarLine line_with_flag(Show show, Field field, Field presence, const char* text, const char* json,
                                    const char* panel = nullptr) {
     return {show, field, text, json, panel, presence, 1, false, Entries::Each, false, false};
+}
+// A line not printed for the value of its JSON member where the object
+// holds one of the members `unless` as well.
+constexpr MetarLine line_unless(Show show, Field field, const char* text, const char* json, const char* unless,
+                                const char* panel = nullptr) {
+    return {show, field, text, json, panel, Field{}, 1, false, Entries::Each, false, false, unless};
 }
 // A line whose JSON member holds the value divided by `divisor`.
 constexpr MetarLine line_json_divided(Show show, Field field, const char* text, const char* json, int divisor) {
@@ -158,16 +174,22 @@ inline constexpr MetarLine METAR_LINES[] = {
     line(Show::True, METAR_FIELD(corrected_report), "CORRECTED REPORT    : TRUE\n", "corrected"),
     line(Show::True, METAR_FIELD(wind_dir_var), "wind_dir_var     : TRUE\n", "wind.variable_direction"),
     line(Show::Whole, METAR_FIELD(wind_dir), "wind_dir_degrees     : %d\n", "wind.direction_deg"),
-    line(Show::Knots, METAR_FIELD(wind_speed), "wind_speed           : %d\n", "wind.speed_kt",
-         "wind_speed           : %.2f\n"),
-    line(Show::Knots, METAR_FIELD(wind_gust), "wind_gust_speed      : %d\n", "wind.gust_kt",
-         "wind_gust_speed      : %.2f\n"),
+    // A wind without direction ("///05KT") has its speeds in the JSON
+    // object only.
+    line_unless(Show::WindSpeed, METAR_FIELD(wind_speed), "wind_speed           : %d\n", "wind.speed_kt",
+                "wind.direction_missing", "wind_speed           : %.2f\n"),
+    line_unless(Show::WindGust, METAR_FIELD(wind_gust), "wind_gust_speed      : %d\n", "wind.gust_kt",
+                "wind.direction_missing", "wind_gust_speed      : %.2f\n"),
     line(Show::Whole, METAR_FIELD(min_wind_dir), "min_wind_direction   : %d\n", "wind.direction_min_deg"),
     line(Show::Whole, METAR_FIELD(max_wind_dir), "max_wind_direction   : %d\n", "wind.direction_max_deg"),
-    line(Show::Metres, METAR_FIELD(prevail_vsby_m), "visibility           : %.2f\n", "visibility.distance_m"),
+    // A metric value with "M" or "P" ("M0400", "P6000") is in the JSON
+    // object only.
+    line_unless(Show::Metres, METAR_FIELD(prevail_vsby_m), "visibility           : %.2f\n", "visibility.distance_m",
+                "visibility.less_than visibility.more_than"),
     line(Show::Kilometres, METAR_FIELD(prevail_vsby_km), "visibility           : %.2f\n", "visibility.distance_km"),
     line(Show::Real, METAR_FIELD(prevail_vsby_sm), "visibility               : %.2f\n", "visibility.distance_sm"),
-    line(Show::Text, METAR_FIELD(vsby_direction), "visibility_direction : %s\n", "visibility.direction"),
+    line_unless(Show::Text, METAR_FIELD(vsby_direction), "visibility_direction : %s\n", "visibility.direction",
+                "visibility.less_than visibility.more_than"),
     line(Show::True, METAR_FIELD(rvrno), "RVRNO               : TRUE\n", "remarks.rvr_missing"),
 
     // Every one of the 12 entries, whether or not an earlier one is empty.
@@ -377,6 +399,19 @@ inline constexpr StationLine STATION_LINES[] = {
 };
 inline constexpr StationLine STATION_NOT_FOUND_LINE = {"nameid               : %s\n", "id", nullptr};
 
+// Members of the JSON object that no line of the text shows: the groups
+// the texts leave out (report_groups_json).  A path names the member and
+// everything within it.
+inline constexpr const char* JSON_ONLY_MEMBERS[] = {
+    "wind.unit", "wind.speed_mps", "wind.gust_mps", "wind.speed_kmh", "wind.gust_kmh", "wind.missing",
+    "wind.direction_missing", "visibility.at_least", "visibility.more_than", "visibility.less_than",
+    "visibility.no_directional_variation", "visibility.missing", "visibility.minimum", "runway_visual_ranges",
+    "weather", "recent_weather", "clouds", "temperature_group", "second_altimeter_hpa", "second_altimeter_inhg",
+    "altimeter_missing", "station_pressure", "rainfall", "runway_states", "wind_shear", "sea_state",
+    "colour_states", "place_winds", "cloud_locations", "atis_code", "runway_in_use", "indicators",
+    "groups_not_reported", "trend", "unparsed", "unparsed_more",
+};
+
 // ---- Checks of the table, when the program is compiled ----------------------------------
 
 // The field type that a line's way of showing it needs.
@@ -386,7 +421,8 @@ constexpr FieldType field_type_for(Show show) {
         case Show::Joined: return FieldType::Text;
         case Show::Char: return FieldType::Char;
         case Show::Whole:
-        case Show::Knots:
+        case Show::WindSpeed:
+        case Show::WindGust:
         case Show::WholeCelsius:
         case Show::Hectopascals:
         case Show::FeetAsMetres: return FieldType::Int;
@@ -447,7 +483,8 @@ constexpr Taken conversions_for(Show show) {
         case Show::Kilometres:
         case Show::Celsius:
         case Show::Inches: return {"f", "f"};
-        case Show::Knots:
+        case Show::WindSpeed:
+        case Show::WindGust:
         case Show::Hectopascals: return {"d", "f"};
         case Show::FeetAsMetres: return {"f", "d"};
         case Show::True: return {"", ""};
@@ -500,7 +537,7 @@ consteval std::size_t first_invalid_line(std::span<const MetarLine> lines) {
             return i;
         }
         // Ways whose panel units take another format than the report's.
-        const bool panel_format = l.show == Show::Knots || l.show == Show::Celsius ||
+        const bool panel_format = l.show == Show::WindSpeed || l.show == Show::WindGust || l.show == Show::Celsius ||
                                   l.show == Show::Hectopascals || l.show == Show::FeetAsMetres;
         if (panel_format != (l.panel != nullptr)) return i;
         if (l.presence.type != FieldType::None && l.presence.type != FieldType::OnOff) return i;

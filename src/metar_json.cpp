@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "json_writer.hpp"
+#include "report_groups_json.hpp"
 
 namespace {
 
@@ -70,7 +71,8 @@ void station_fields(JsonWriter& w, const DecodedReport& r, const StationRecord* 
 
 void wind(JsonWriter& w, const DecodedReport& r) {
     const bool any = is_set(r.wind_dir_var) || is_set(r.wind_dir) || is_set(r.wind_speed) ||
-                     is_set(r.wind_gust) || is_set(r.min_wind_dir) || is_set(r.max_wind_dir);
+                     is_set(r.wind_gust) || is_set(r.min_wind_dir) || is_set(r.max_wind_dir) ||
+                     body_wind_reported(r);
     object_field(w, "wind", any, [&] {
         flag_field(w, "variable_direction", r.wind_dir_var);
         int_field(w, "direction_deg", r.wind_dir);
@@ -78,17 +80,20 @@ void wind(JsonWriter& w, const DecodedReport& r) {
         int_field(w, "gust_kt", r.wind_gust);
         int_field(w, "direction_min_deg", r.min_wind_dir);
         int_field(w, "direction_max_deg", r.max_wind_dir);
+        body_wind_members(w, r);
     });
 }
 
 void visibility(JsonWriter& w, const DecodedReport& r) {
     const bool any = is_set(r.prevail_vsby_sm) || is_set(r.prevail_vsby_m) || is_set(r.prevail_vsby_km) ||
-                     is_set(r.vsby_direction);
+                     is_set(r.vsby_direction) || body_visibility_reported(r);
     object_field(w, "visibility", any, [&] {
-        real_field(w, "distance_sm", r.prevail_vsby_sm, 2);
+        // Sixteenths of a mile exactly (5/8 is 0.625; the text shows 0.62).
+        real_field(w, "distance_sm", r.prevail_vsby_sm, 4);
         real_field(w, "distance_m", r.prevail_vsby_m, 2);
         real_field(w, "distance_km", r.prevail_vsby_km, 2);
         text_field(w, "direction", r.vsby_direction);
+        body_visibility_members(w, r);
     });
 }
 
@@ -175,7 +180,7 @@ void sky_condition(JsonWriter& w, const DecodedReport& r) {
     w.EndArray();
 }
 
-void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object) {
+void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object, std::string_view input) {
     text_field(w, "report_type", r.report_code_name);
     if (!station_object.empty()) {
         w.MemberRaw("station", station_object);
@@ -202,6 +207,7 @@ void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object
         write_json_fixed(w, "altimeter_inhg", r.altimeter_inhg, 2);
     }
     if (is_set(r.altimeter_hpa_present)) int_field(w, "altimeter_hpa", r.altimeter_hpa);
+    body_group_members(w, r, input);
 }
 
 // ---- The remarks ---------------------------------------------------------------
@@ -449,7 +455,7 @@ void metar_json(JsonBuffer& out, std::string_view input, int error, const Decode
     if (error != 0) {
         w.MemberInt("error", error);
     } else {
-        body(w, record, station_object);
+        body(w, record, station_object, input);
         remarks(w, record);
     }
     w.EndObject();

@@ -83,10 +83,15 @@ void print_line(std::string& out, const DecodedReport& r, std::size_t entry) {
         put<numbered>(out, line.text, n, static_cast<double>(field_value<float>(r, f, entry)));
     } else if constexpr (line.show == Show::True) {
         out.append(line.text);
-    } else if constexpr (line.show == Show::Knots) {
+    } else if constexpr (line.show == Show::WindSpeed || line.show == Show::WindGust) {
         const int knots = field_value<int>(r, f, entry);
         if (panel) {
-            put<numbered>(out, line.panel, n, static_cast<double>(kt2mi(static_cast<float>(knots))));
+            const Wind& wind = r.conditions.wind;
+            const std::int16_t reported = line.show == Show::WindSpeed ? wind.speed : wind.gust;
+            const bool other_unit = wind.unit == SpeedUnit::MetresPerSecond || wind.unit == SpeedUnit::KilometresPerHour;
+            put<numbered>(out, line.panel, n,
+                          other_unit && reported != UNSET_SHORT ? speed_mph(reported, wind.unit)
+                                                                : static_cast<double>(kt2mi(static_cast<float>(knots))));
         } else {
             put<numbered>(out, line.text, n, knots);
         }

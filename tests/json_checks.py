@@ -349,7 +349,8 @@ def check_metar_values(doc, text, what):
     wind = doc.get("wind", {})
     for key, label in (("direction_deg", "wind_dir_degrees"), ("speed_kt", "wind_speed"),
                        ("gust_kt", "wind_gust_speed")):
-        if key in wind:
+        # A wind without direction ("///02KT") has its speeds in the JSON only.
+        if key in wind and not wind.get("direction_missing"):
             same(label, wind[key], "%d")
         else:
             absent(label)

@@ -126,8 +126,13 @@ const WindCase WIND_CASES[] = {
     {"2201KT5", false, 0, U, U, U},
     {"22015G5KT", false, 0, U, U, U},        // one-digit gust
     {"22015G2500KT", false, 0, U, U, U},     // four-digit gust
-    {"22015MPS", false, 0, U, U, U},         // not knots
-    {"22015G25MPS", false, 0, U, U, U},
+    // Other units: the knots fields in whole knots rounded to the nearest
+    // (15 m/s = 29.16 kt, 25 m/s = 48.60 kt, 150 km/h = 80.99 kt).
+    {"22015MPS", true, 0, 220, 29, U},
+    {"22015G25MPS", true, 0, 220, 29, 49},
+    {"220150KMH", true, 0, 220, 81, U},
+    {"VRB03MPS", true, 1, U, 6, U},
+    {"///05MPS", false, 0, U, U, U},         // no direction: not the body's wind
     {"/////KT", false, 0, U, U, U},
     {"2201AKT", false, 0, U, U, U},
     {"22015KTG25", false, 0, U, U, U},       // a "G" after the "KT"
@@ -203,13 +208,22 @@ const VsbyCase VSBY_CASES[] = {
     {"0800", nullptr, 1, UF, 800.0f, UF, ""},
     {"0050", nullptr, 1, UF, 50.0f, UF, ""},
     {"4500", nullptr, 1, UF, 4500.0f, UF, ""},
-    {"0000", nullptr, 0, UF, UF, UF, ""},       // below 50
-    {"0030", nullptr, 0, UF, UF, UF, ""},
-    {"0550", nullptr, 0, UF, UF, UF, ""},       // not on the 100-step scale
-    {"3300", nullptr, 0, UF, UF, UF, ""},       // not on the 500-step scale
+    // The international scale: 0 to 800 by 50, 800 to 5000 by 100, 5000
+    // to 9000 by 1000, 9999; beside the values of the older scale.
+    {"0000", nullptr, 1, UF, 0.0f, UF, ""},
+    {"0550", nullptr, 1, UF, 550.0f, UF, ""},
+    {"3300", nullptr, 1, UF, 3300.0f, UF, ""},
+    {"3400", nullptr, 1, UF, 3400.0f, UF, ""},
+    {"4400", nullptr, 1, UF, 4400.0f, UF, ""},
+    {"9500", nullptr, 1, UF, 9500.0f, UF, ""},  // the older scale
+    {"0030", nullptr, 0, UF, UF, UF, ""},       // on neither
+    {"0820", nullptr, 0, UF, UF, UF, ""},
+    {"5100", nullptr, 0, UF, UF, UF, ""},
+    {"9990", nullptr, 0, UF, UF, UF, ""},
     {"4000NE", nullptr, 1, UF, 4000.0f, UF, "NE"},
     {"2000S", nullptr, 1, UF, 2000.0f, UF, "S"},
-    {"0550NE", nullptr, 0, UF, UF, UF, "NE"},   // direction stored before the value test
+    {"0550NE", nullptr, 1, UF, 550.0f, UF, "NE"},
+    {"0820NE", nullptr, 0, UF, UF, UF, "NE"},   // direction stored before the value test
     {"9999NDV", nullptr, 1, UF, 9999.0f, UF, ""},
     {"10KM", nullptr, 1, UF, UF, 10.0f, ""},
     {"KM", nullptr, 0, UF, UF, UF, ""},

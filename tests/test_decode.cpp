@@ -255,9 +255,12 @@ TEST(DcdMETAR, UnknownTokenIsSkippedAndMatchingResumes) {
     ASSERT_EQ(DcdMETAR("KPIT 1935Z 22015KT XYZ 10SM 28/09", r), 0);
     EXPECT_FLOAT_EQ(r.prevail_vsby_sm, 10.0f);
     EXPECT_EQ(r.temperature, 28);
-    // A wind in metres per second is skipped; the visibility still decodes.
+    // A wind in metres per second is the wind group (the knots fields in
+    // whole knots); the visibility follows.
     ASSERT_EQ(DcdMETAR("UUEE 181200Z 27005MPS 9999 BKN020 M02/M05 Q1020", r), 0);
-    EXPECT_FALSE(is_set(r.wind_speed));
+    EXPECT_EQ(r.wind_speed, 10);
+    EXPECT_EQ(r.conditions.wind.speed, 5);
+    EXPECT_EQ(r.conditions.wind.unit, SpeedUnit::MetresPerSecond);
     EXPECT_FLOAT_EQ(r.prevail_vsby_m, 9999.0f);
     EXPECT_EQ(r.cloud[0].cloud_hgt_ft, 2000);
 }

@@ -59,6 +59,16 @@ const Json* member(const Json& object, std::string_view path) {
 
 // ---- The JSON members that the table names -----------------------------------------------
 
+// A path within a member that no text line shows ("trend[].wind.speed_kt").
+bool json_only(std::string_view path) {
+    for (const std::string_view member : JSON_ONLY_MEMBERS) {
+        if (path.starts_with(member) && (path.size() == member.size() || path[member.size()] == '.' ||
+                                         path[member.size()] == '['))
+            return true;
+    }
+    return false;
+}
+
 // The path of every value of a JSON object ("wind.speed_kt", an array's
 // entries "sky[].cover", an array of values "present_weather[]") that is
 // not in `known`, added to `unknown`.
@@ -76,7 +86,7 @@ void unknown_paths(const Json& v, std::string& path, const std::set<std::string,
         path += "[]";
         for (const auto& e : v.GetArray()) unknown_paths(e, path, known, unknown);
         path.resize(length);
-    } else if (known.count(path) == 0) {
+    } else if (known.count(path) == 0 && !json_only(path)) {
         unknown.push_back(path);
     }
 }
@@ -135,12 +145,9 @@ void line_from_json(std::string& out, const MetarLine& line, const Json& v, bool
         case Show::Real:
         case Show::Inches: put(out, line, line.text, n, v.GetDouble()); break;
         case Show::True: out.append(line.text); break;
-        case Show::Knots:
-            if (panel) {
-                put(out, line, line.panel, n, static_cast<double>(kt2mi(single(v.GetInt()))));
-            } else {
-                put(out, line, line.text, n, v.GetInt());
-            }
+        case Show::WindSpeed:
+        case Show::WindGust:
+            ADD_FAILURE() << "a wind line is rebuilt by wind_line_from_json";
             break;
         case Show::Metres:
         case Show::Kilometres: {
@@ -179,6 +186,42 @@ void line_from_json(std::string& out, const MetarLine& line, const Json& v, bool
         }
         default: ADD_FAILURE() << "no value line: " << line.text; break;
     }
+}
+
+// A wind speed or gust line: in panel units from the speed as the JSON
+// object's wind gives it in its unit ("unit", "speed_mps", "gust_kmh"...).
+void wind_line_from_json(std::string& out, const MetarLine& line, const Json& doc, const Json& knots, bool panel) {
+    if (!panel) {
+        append_format(out, line.text, knots.GetInt());
+        return;
+    }
+    const Json* unit = member(doc, "wind.unit");
+    const bool gust = line.show == Show::WindGust;
+    double mph = static_cast<double>(kt2mi(single(knots.GetInt())));
+    if (unit != nullptr && std::string_view(unit->GetString()) != "KT") {
+        const bool mps = std::string_view(unit->GetString()) == "MPS";
+        const char* key = mps ? (gust ? "wind.gust_mps" : "wind.speed_mps") : (gust ? "wind.gust_kmh" : "wind.speed_kmh");
+        const Json* reported = member(doc, key);
+        if (reported == nullptr) {
+            ADD_FAILURE() << "no " << key;
+            return;
+        }
+        mph = speed_mph(reported->GetInt(), mps ? SpeedUnit::MetresPerSecond : SpeedUnit::KilometresPerHour);
+    }
+    append_format(out, line.panel, mph);
+}
+
+// Whether the JSON object holds one of the members of the line's
+// json_unless (its member then holds a value the text leaves out).
+bool held_back(const Json& doc, const MetarLine& line) {
+    if (line.json_unless == nullptr) return false;
+    std::string_view paths = line.json_unless;
+    while (!paths.empty()) {
+        const std::size_t space = paths.find(' ');
+        if (member(doc, paths.substr(0, space)) != nullptr) return true;
+        paths = space == std::string_view::npos ? std::string_view() : paths.substr(space + 1);
+    }
+    return false;
 }
 
 // The station block from the JSON object's "station".  The position lines
@@ -236,7 +279,13 @@ std::string text_from_json(const Json& doc, bool panel, std::string_view printed
             continue;
         }
         if (line.show != Show::Group) {
-            if (const Json* v = member(doc, line.json)) line_from_json(out, line, *v, panel, 0);
+            const Json* v = member(doc, line.json);
+            if (v == nullptr || held_back(doc, line)) continue;
+            if (line.show == Show::WindSpeed || line.show == Show::WindGust) {
+                wind_line_from_json(out, line, doc, *v, panel);
+            } else {
+                line_from_json(out, line, *v, panel, 0);
+            }
             continue;
         }
         const std::size_t end = group_end(lines, i);

@@ -408,6 +408,49 @@ TEST_F(Printer, SingleItemsInBothModes) {
     }
 }
 
+// Winds in metres per second and kilometres per hour (real reports of
+// data/metar/, but for the kilometres, which no report there has): whole
+// knots rounded to the nearest, and miles per hour from the reported unit.
+TEST_F(Printer, WindsInOtherUnitsInBothModes) {
+    struct Case {
+        const char* report;
+        const char* report_units;
+        const char* panel_units;
+    };
+    const Case cases[] = {
+        // 5 m/s = 9.72 kt, 8 m/s = 15.55 kt; 11.18 and 17.90 mph.
+        {"UMII 180730Z 21005G08MPS 4900 BR BKN008 OVC013 00/M00 Q1006",
+         "wind_dir_degrees     : 210\nwind_speed           : 10\nwind_gust_speed      : 16\n",
+         "wind_dir_degrees     : 210\nwind_speed           : 11.18\nwind_gust_speed      : 17.90\n"},
+        {"ZUGY 231100Z VRB01MPS CAVOK 21/10 Q1022 NOSIG",
+         "wind_dir_var     : TRUE\nwind_speed           : 2\n",
+         "wind_dir_var     : TRUE\nwind_speed           : 2.24\n"},
+        {"ZYTL 231130Z 00000MPS CAVOK 11/M01 Q1024 NOSIG",
+         "wind_dir_degrees     : 0\nwind_speed           : 0\n",
+         "wind_dir_degrees     : 0\nwind_speed           : 0.00\n"},
+        // 100 km/h = 53.9957 kt = 62.1371 mph; 3 km/h = 1.62 kt.
+        {"XXXX 231130Z 270100G120KMH 9999 11/M01 Q1024",
+         "wind_dir_degrees     : 270\nwind_speed           : 54\nwind_gust_speed      : 65\n",
+         "wind_dir_degrees     : 270\nwind_speed           : 62.14\nwind_gust_speed      : 74.56\n"},
+        {"XXXX 231130Z VRB03KMH 9999 11/M01 Q1024",
+         "wind_dir_var     : TRUE\nwind_speed           : 2\n",
+         "wind_dir_var     : TRUE\nwind_speed           : 1.86\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        DecodedReport r;
+        ASSERT_EQ(DcdMETAR(c.report, r), 0);
+        for (int mode : {0, 1}) {
+            const std::string text = print(r, mode);
+            const std::size_t from = text.find("wind_");
+            const std::size_t to = text.find("visibility");
+            const std::size_t end = to != std::string::npos ? to : text.find("temperature");
+            ASSERT_NE(from, std::string::npos);
+            EXPECT_EQ(text.substr(from, end - from), mode == 0 ? c.report_units : c.panel_units);
+        }
+    }
+}
+
 TEST(Conversions, Factors) {
     // Tolerance of the single-precision results.
     constexpr float TOLERANCE = 1e-4f;
