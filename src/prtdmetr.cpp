@@ -57,14 +57,7 @@ void station_lines(std::string& out, const StationRecord& station) {
 
 void station_block(std::string& out, const DecodedReport& r) {
     if (!is_set(r.station_id)) return;
-    static StationTexts texts;
-    out.append(texts.text(r.station_id, [&](std::string& text, const StationRecord* station) {
-        if (station != nullptr) {
-            station_lines(text, *station);
-        } else {
-            append_format(text, "nameid               : %s\n", r.station_id);
-        }
-    }));
+    append_station_block(out, r.station_id);
 }
 
 void body_items(std::string& out, const DecodedReport& r) {
@@ -331,6 +324,17 @@ void remark_items(std::string& out, const DecodedReport& r) {
 }
 
 }  // namespace
+
+void append_station_block(std::string& out, const char* station_id) {
+    static StationTexts texts;
+    out.append(texts.text(station_id, [&](std::string& text, const StationRecord* station) {
+        if (station != nullptr) {
+            station_lines(text, *station);
+        } else {
+            append_format(text, "nameid               : %s\n", station_id);
+        }
+    }));
+}
 
 void sprint_metar(std::string& text, const DecodedReport& record) {
     text.clear();

@@ -11,3 +11,6 @@ void sprint_metar(std::string& text, const DecodedReport& record);
 void append_metar(std::string& text, const DecodedReport& record);
 // Prints the labelled report of record to standard output with one write.
 void prtDMETR(const DecodedReport& record);
+// The station lines of a report naming station_id (what the station
+// directory says of it, else its "nameid" line), appended to out.
+void append_station_block(std::string& out, const char* station_id);
