@@ -131,6 +131,27 @@ bool layer_hazard(std::string_view t, LayerHazard& out) {
     return true;
 }
 
+// Weather written as alternatives, "HZ/BR", "-TSRA/RA": each group is
+// added.
+bool weather_alternatives(std::string_view t, Conditions& c) {
+    const std::size_t slash = t.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 >= t.size() || t.size() > 31) return false;
+    char first[32];
+    char second[32];
+    std::memcpy(first, t.data(), slash);
+    first[slash] = '\0';
+    std::memcpy(second, t.data() + slash + 1, t.size() - slash - 1);
+    second[t.size() - slash - 1] = '\0';
+    WeatherGroup a;
+    WeatherGroup b;
+    if (!weather_group(first, a) || !weather_group(second, b)) return false;
+    if (c.weather_count + 2 > Conditions::MAX_WEATHER) return false;
+    if (a.count == 1 && a.phenomena[0][0] == '/') return false;
+    c.add_weather(a);
+    c.add_weather(b);
+    return true;
+}
+
 // "FNnnnnn", "FSnnnnn".
 bool forecaster_serial(std::string_view t) {
     return t.size() == 7 && t[0] == 'F' && (t[1] == 'N' || t[1] == 'S') && digits_at(t, 2, 5);
@@ -161,6 +182,12 @@ bool closing_note(const char* const* tok) {
     if (t == "NXT") return next == "FCST";
     if (t == "FCST") return next == "BASED" || next == "BY";
     if (t == "AUTOMATED") return next == "SENSOR";
+    // "BY ETGL": the office that issued it (German military aerodromes).
+    if (t == "BY") return station_identifier(next);
+    // Pacific forecasts end with temperatures and pressures of the coming
+    // hours: "T 30 28 26 24 Q 1006 1008 1009 1007".
+    if (t == "T") return next.size() == 2 && digits_at(next, 0, 2);
+    if (t == "Q") return next.size() == 4 && digits_at(next, 0, 4);
     return false;
 }
 
@@ -280,11 +307,19 @@ private:
     int change_group(int i) {
         const std::string_view t(tk_.token[i]);
         TafTime at;
+        int from_used = 0;
         if (from_time(t, at)) {
+            from_used = 1;
+        } else if (t == "FM" && i + 1 < tk_.count) {
+            // "FM 140900": the time apart.
+            const std::string joined = "FM" + std::string(tk_.token[i + 1]);
+            if (from_time(joined, at)) from_used = 2;
+        }
+        if (from_used > 0) {
             TafPeriod* p = open_period(TafPeriodKind::From);
             if (p == nullptr) return 0;
             p->from = at;
-            return 1;
+            return from_used;
         }
         TafPeriodKind kind = TafPeriodKind::Base;
         std::string_view rest;  // a period written onto the indicator ("BECMG0112/0114")
@@ -386,6 +421,25 @@ private:
         int used = 1;
         if (conditions_group(tk_.token + i, p.conditions, used)) {
             i += used;
+            return true;
+        }
+        if (weather_alternatives(t, p.conditions)) {
+            ++i;
+            return true;
+        }
+        // "FEW030 CB": the cloud type apart from its layer.
+        Conditions& c = p.conditions;
+        if ((t == "CB" || t == "TCU") && c.cloud_count > 0 && c.clouds[c.cloud_count - 1].cloud_type[0] == '\0' &&
+            c.clouds[c.cloud_count - 1].cover[0] != 'N') {
+            std::memcpy(c.clouds[c.cloud_count - 1].cloud_type, t.data(), t.size());
+            ++i;
+            return true;
+        }
+        if (p.wind_from_deg == UNSET_SHORT && t.size() == 7 && t[3] == 'V' && digits_at(t, 0, 3) &&
+            digits_at(t, 4, 3)) {
+            p.wind_from_deg = static_cast<std::int16_t>(number_at(t, 0, 3));
+            p.wind_to_deg = static_cast<std::int16_t>(number_at(t, 4, 3));
+            ++i;
             return true;
         }
         TafTemperature temperature;

@@ -61,7 +61,7 @@ struct ForecastWindShear {
 };
 
 struct TafPeriod {
-    static constexpr int MAX_HAZARDS = 4;
+    static constexpr int MAX_HAZARDS = 8;
     TafPeriodKind kind = TafPeriodKind::Base;
     std::uint8_t probability = 0;  // 30, 40 (0: none)
     std::uint8_t tempo = 0;        // "PROBnn TEMPO"
@@ -73,6 +73,8 @@ struct TafPeriod {
     Conditions conditions;
     ForecastWindShear wind_shear;
     std::int16_t qnh_inhg_hundredths = UNSET_SHORT;  // "QNH2992INS"
+    std::int16_t wind_from_deg = UNSET_SHORT;        // "340V040": the wind's direction varies
+    std::int16_t wind_to_deg = UNSET_SHORT;
     LayerHazard hazards[MAX_HAZARDS] = {};
 };
 

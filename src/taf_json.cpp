@@ -106,6 +106,12 @@ void period_times(JsonWriter& w, const TafPeriod& p) {
 void period_fields(JsonWriter& w, const TafPeriod& p) {
     period_times(w, p);
     conditions_fields(w, p.conditions);
+    if (p.wind_from_deg != UNSET_SHORT) {
+        w.MemberObject("wind_variation");
+        w.MemberInt("direction_min_deg", p.wind_from_deg);
+        w.MemberInt("direction_max_deg", p.wind_to_deg);
+        w.EndObject();
+    }
     const ForecastWindShear& ws = p.wind_shear;
     if (ws.reported()) {
         w.MemberObject("wind_shear");

@@ -125,6 +125,10 @@ void conditions_lines(std::string& out, const Conditions& c) {
 }
 
 void period_lines(std::string& out, const TafPeriod& p) {
+    if (p.wind_from_deg != UNSET_SHORT) {
+        append_format(out, "min_wind_direction   : %d\n", p.wind_from_deg);
+        append_format(out, "max_wind_direction   : %d\n", p.wind_to_deg);
+    }
     const ForecastWindShear& ws = p.wind_shear;
     if (ws.reported()) {
         height_line(out, "wind_shear_height    ", ws.height_hft * 100);
