@@ -610,6 +610,16 @@ const char MORE_HELP_TEXT[] =
     "  --metar-file FILE   decode every line of FILE (\"-\": standard input) as\n"
     "                      --metar does, or as JSON Lines with --json\n"
     "  --metarwx-file FILE the same in the units of --metarwx\n"
+    "  --taf TAF           decode one TAF forecast (units of the report)\n"
+    "  --tafwx TAF         the same in the panel's units (as --metarwx)\n"
+    "  --taf-file FILE     decode every line of FILE (\"-\": standard input) as\n"
+    "                      --taf does, or as JSON Lines with --json\n"
+    "  --tafwx-file FILE   the same in the units of --tafwx\n"
+    "  --at TIME           with a TAF: the forecast for that instant,\n"
+    "                      YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS\n"
+    "  --hourly            with a TAF: the forecast for every hour of its validity\n"
+    "  --reference-date YYYY-MM  the month of the reports' day-of-month times\n"
+    "                      (archives), instead of the month of the present moment\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -624,7 +634,8 @@ const char MORE_HELP_TEXT[] =
     "  ephemix -y 2016 -m 12 -d 18 52.5N 13.4E --tz Europe/Berlin -a %H:%M -b '%d %b %H:%M %Z'\n"
     "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n"
     "  ephemix 28.6N 77.2E -t 5.5 --json | jq -r .moon_phase.name\n"
-    "  tail -f feed.txt | ephemix --metar-file - --json\n";
+    "  tail -f feed.txt | ephemix --metar-file - --json\n"
+    "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --at 2023-06-04T15:00Z\n";
 
 }  // namespace
 
