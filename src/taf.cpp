@@ -191,17 +191,24 @@ bool closing_note(const char* const* tok) {
     return false;
 }
 
-// The instant of day/hour/minute nearest after `anchor`: the latest such
-// instant no later than five days after it (the day of a month names one
-// instant in any 28 days: from 23 days before the anchor to 5 after).
+// The first instant at day/hour/minute from the day of `anchor` on, within
+// a week (a forecast's times lie within a few days of its issue); none when
+// no day of that week has that day of the month ("31" in a month of 30).
 void resolve_near(TafTime& t, std::int64_t anchor) {
     if (!t.given()) return;
-    ReportReference ref;
-    ref.now = anchor + 4 * SECONDS_PER_DAY_INT;
-    const std::optional<std::int64_t> at = resolve_day_time(t.day, t.hour, t.minute < 0 ? 0 : t.minute, ref);
-    if (!at) return;
-    t.instant = *at;
-    t.resolved = 1;
+    const int minute = t.minute < 0 ? 0 : t.minute;
+    if (t.day < 1 || t.day > 31 || t.hour > 24 || (t.hour == 24 && minute != 0) || minute > 59) return;
+    const std::int64_t first_day = floor_div(anchor, SECONDS_PER_DAY_INT);
+    for (std::int64_t d = first_day; d < first_day + 7; ++d) {
+        std::int64_t year = 0;
+        int month = 0;
+        int day = 0;
+        civil_from_days(d, year, month, day);
+        if (day != t.day) continue;
+        t.instant = d * SECONDS_PER_DAY_INT + t.hour * 3600 + minute * 60;
+        t.resolved = 1;
+        return;
+    }
 }
 
 // Tokens of the text as NUL-ended strings, kept in one buffer reused from
@@ -496,6 +503,9 @@ private:
         // Times within the validity are found from a little before its start.
         const std::int64_t anchor = start - SECONDS_PER_DAY_INT;
         resolve_near(r_.valid_to, anchor);
+        // A validity that would end before it begins ("0112/1018", written
+        // for 0112/0218) has no known end.
+        if (r_.valid_to.resolved && r_.valid_to.instant <= start) r_.valid_to.resolved = 0;
         for (int k = 0; k < r_.temperature_count; ++k) resolve_near(r_.temperatures[k].at, anchor);
         TafPeriod& base = r_.periods[0];
         base.from = r_.valid_from;
@@ -503,6 +513,18 @@ private:
         for (int k = 1; k < r_.period_count; ++k) {
             resolve_near(r_.periods[k].from, anchor);
             resolve_near(r_.periods[k].to, anchor);
+            // A period is held within the validity: the times a forecaster
+            // mistyped ("BECMG 1220/2122", "TEMPO 0321/0324" in 0312/0321)
+            // are brought to its start or its end.
+            if (r_.valid_to.resolved) {
+                for (TafTime* t : {&r_.periods[k].from, &r_.periods[k].to}) {
+                    if (!t->resolved) continue;
+                    if (t->instant < start) t->instant = start;
+                    if (t->instant > r_.valid_to.instant) t->instant = r_.valid_to.instant;
+                }
+                TafPeriod& p = r_.periods[k];
+                if (p.from.resolved && p.to.resolved && p.to.instant < p.from.instant) p.to.instant = p.from.instant;
+            }
         }
         // The base and each FM last until the next FM, else to the end.
         int last = 0;
@@ -511,7 +533,10 @@ private:
             if (k < r_.period_count && !from) continue;
             TafPeriod& p = r_.periods[last];
             if (from && r_.periods[k].from.resolved) {
+                // Not before its own start, when the next FM is written
+                // with an earlier time.
                 p.end = r_.periods[k].from.instant;
+                if (p.from.resolved && p.end < p.from.instant) p.end = p.from.instant;
                 p.end_resolved = 1;
             } else if (!from && r_.valid_to.resolved) {
                 p.end = r_.valid_to.instant;
