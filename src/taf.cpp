@@ -364,6 +364,9 @@ private:
         if (i + used < tk_.count && std::strcmp(tk_.token[i + used], "TEMPO") == 0) {
             p->tempo = 1;
             ++used;
+        } else if (i + used < tk_.count && std::strcmp(tk_.token[i + used], "INTER") == 0) {
+            p->inter = 1;
+            ++used;
         }
         return used + period_after(i + used, *p);
     }

@@ -65,6 +65,7 @@ struct TafPeriod {
     TafPeriodKind kind = TafPeriodKind::Base;
     std::uint8_t probability = 0;  // 30, 40 (0: none)
     std::uint8_t tempo = 0;        // "PROBnn TEMPO"
+    std::uint8_t inter = 0;        // "PROBnn INTER"
     std::uint8_t hazard_count = 0;
     TafTime from;                  // start (for FM: its time)
     TafTime to;                    // end as written (FM and the base: none)

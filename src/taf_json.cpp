@@ -99,6 +99,7 @@ void period_times(JsonWriter& w, const TafPeriod& p) {
     w.MemberPlainString("kind", std::string_view(code));
     if (p.probability != 0) w.MemberInt("probability", p.probability);
     if (p.tempo) w.MemberTrue("tempo");
+    if (p.inter) w.MemberTrue("inter");
     time_field(w, "from_utc", p.from);
     if (p.end_resolved) instant_field(w, "to_utc", p.end);
 }

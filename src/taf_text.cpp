@@ -137,10 +137,15 @@ void period_lines(std::string& out, const TafPeriod& p) {
     }
     for (int k = 0; k < p.hazard_count; ++k) {
         const LayerHazard& h = p.hazards[k];
-        const char* what = h.turbulence ? "turbulence" : "icing     ";
-        append_format(out, "%s           : %d\n", what, h.code);
-        append_format(out, "%s_base_ft   : %d\n", what, h.base_hft * 100);
-        append_format(out, "%s_top_ft    : %d\n", what, h.base_hft * 100 + h.thickness_kft * 1000);
+        if (h.turbulence) {
+            append_format(out, "turbulence           : %d\n", h.code);
+            append_format(out, "turbulence_base_ft   : %d\n", h.base_hft * 100);
+            append_format(out, "turbulence_top_ft    : %d\n", h.base_hft * 100 + h.thickness_kft * 1000);
+        } else {
+            append_format(out, "icing                : %d\n", h.code);
+            append_format(out, "icing_base_ft        : %d\n", h.base_hft * 100);
+            append_format(out, "icing_top_ft         : %d\n", h.base_hft * 100 + h.thickness_kft * 1000);
+        }
     }
     if (p.qnh_inhg_hundredths != UNSET_SHORT) {
         append_format(out, "pressure                  : %.2f\n", p.qnh_inhg_hundredths / 100.0);
@@ -153,6 +158,7 @@ void period_heading(std::string& out, const char* label, const TafPeriod& p) {
     if (p.kind == TafPeriodKind::Probable) {
         append_format(out, "PROB%d", p.probability);
         if (p.tempo) out.append(" TEMPO");
+        if (p.inter) out.append(" INTER");
     } else {
         out.append(taf_period_code(p.kind));
     }
