@@ -9,6 +9,7 @@
 #include "report_time.hpp"
 #include "taf.hpp"
 #include "taf_at.hpp"
+#include "taf_json.hpp"
 
 namespace {
 
@@ -174,6 +175,15 @@ TEST(TafAt, FlightCategoryBounds) {
     for (const Case& c : cases) {
         EXPECT_STREQ(flight_category(decode(c.groups).periods[0].conditions), c.category) << c.groups;
     }
+}
+
+// The fast RFC 3339 writer of the TAF JSON against rfc3339_utc.
+TEST(TafJson, InstantsAsRfc3339) {
+    char text[24];
+    for (std::int64_t t = -62135596800; t < 253402300800; t += 86400 * 97 + 3671) {
+        ASSERT_EQ(std::string(text, format_rfc3339_utc(text, t)), rfc3339_utc(t)) << t;
+    }
+    EXPECT_EQ(std::string(text, format_rfc3339_utc(text, june(4, 15))), "2023-06-04T15:00:00Z");
 }
 
 }  // namespace
