@@ -173,7 +173,8 @@ bool station_identifier(std::string_view t) {
 
 // The words that begin a closing note kept as text (outside "RMK"): "AMD
 // NOT SKED", "AMD LTD TO ...", "LAST NO AMDS AFT ...", "NXT FCST BY ...",
-// "FCST BASED ON AUTO OBS", "AUTOMATED SENSOR METWATCH ...".
+// "FCST BASED ON AUTO OBS", "AUTOMATED SENSOR METWATCH ...", "FOR MIL USE
+// ONLY".
 bool closing_note(const char* const* tok) {
     const std::string_view t(tok[0]);
     const std::string_view next = tok[1] != nullptr ? std::string_view(tok[1]) : std::string_view();
@@ -182,6 +183,7 @@ bool closing_note(const char* const* tok) {
     if (t == "NXT") return next == "FCST";
     if (t == "FCST") return next == "BASED" || next == "BY";
     if (t == "AUTOMATED") return next == "SENSOR";
+    if (t == "FOR") return next == "MIL";  // "FOR MIL USE ONLY"
     // "BY ETGL": the office that issued it (German military aerodromes).
     if (t == "BY") return station_identifier(next);
     // Pacific forecasts end with temperatures and pressures of the coming
