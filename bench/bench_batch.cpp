@@ -59,14 +59,7 @@ void BM_TafFile(benchmark::State& state) {
     use_fahrenheit = static_cast<int>(state.range(1));
     TafQuery query;
     query.reference.now = 1688774400;  // 2023-07-08T00:00:00Z
-    const LineDecoder taf{
-        [](std::string& o, std::string_view line, const void* q) {
-            taf_text_report(o, line, *static_cast<const TafQuery*>(q));
-        },
-        [](JsonBuffer& o, std::string_view line, const void* q) {
-            taf_json_report(o, line, *static_cast<const TafQuery*>(q));
-        },
-        &query};
+    const LineDecoder taf = taf_line_decoder(query);
     for (auto _ : state) {
         if (!decode_report_lines(TAF_CORPUS, state.range(0) == 1, taf, out)) {
             state.SkipWithError("corpus not readable");

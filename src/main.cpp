@@ -1017,14 +1017,7 @@ int ephemix_main(int argc, char** argv) {
         query.reference.now = present_moment(opt);
         if (opt.taf_file_given) {
             if (!flush_standard_output()) return finish_standard_output(1);
-            const LineDecoder taf{
-                [](std::string& out, std::string_view line, const void* q) {
-                    taf_text_report(out, line, *static_cast<const TafQuery*>(q));
-                },
-                [](JsonBuffer& out, std::string_view line, const void* q) {
-                    taf_json_report(out, line, *static_cast<const TafQuery*>(q));
-                },
-                &query};
+            const LineDecoder taf = taf_line_decoder(query);
             return finish_standard_output(decode_report_lines(opt.taf_file.c_str(), opt.json, taf) ? 0 : 1);
         }
         closing_newline = !opt.json;

@@ -596,6 +596,16 @@ bool decode_taf(std::string_view text, const ReportReference& ref, TafReport& re
     return decoder.run(ref);
 }
 
+const char* bound_name(Bound bound) {
+    switch (bound) {
+        case Bound::AtLeast: return "at_least";
+        case Bound::MoreThan: return "more_than";
+        case Bound::LessThan: return "less_than";
+        case Bound::None: break;
+    }
+    return "";
+}
+
 int ceiling_ft(const Conditions& c) {
     int lowest = UNSET_INT;
     for (int k = 0; k < c.cloud_count; ++k) {

@@ -121,6 +121,10 @@ struct TafReport {
 // recogniser takes is listed in report.unparsed.
 bool decode_taf(std::string_view text, const ReportReference& ref, TafReport& report);
 
+// The name of a visibility's bound: "at_least" (9999), "more_than" (P6SM),
+// "less_than" (M1/4SM), "" for none.
+const char* bound_name(Bound bound);
+
 // The ceiling of a set of conditions: the lowest broken or overcast layer or
 // vertical visibility, in feet; UNSET_INT when there is none.
 int ceiling_ft(const Conditions& conditions);

@@ -26,16 +26,6 @@ std::string_view station_object(const char* id) {
     });
 }
 
-const char* bound_name(Bound bound) {
-    switch (bound) {
-        case Bound::AtLeast: return "at_least";
-        case Bound::MoreThan: return "more_than";
-        case Bound::LessThan: return "less_than";
-        case Bound::None: break;
-    }
-    return "";
-}
-
 void speed_field(JsonWriter& w, bool gust, int value, SpeedUnit unit) {
     if (value == UNSET_SHORT) return;
     switch (unit) {
@@ -288,4 +278,14 @@ void taf_json_report(std::string& out, std::string_view text, const TafQuery& qu
     buffer.Clear();
     taf_json_report(buffer, text, query);
     take_json(out, buffer);
+}
+
+LineDecoder taf_line_decoder(const TafQuery& query) {
+    return LineDecoder{[](std::string& out, std::string_view line, const void* q) {
+                           taf_text_report(out, line, *static_cast<const TafQuery*>(q));
+                       },
+                       [](JsonBuffer& out, std::string_view line, const void* q) {
+                           taf_json_report(out, line, *static_cast<const TafQuery*>(q));
+                       },
+                       &query};
 }

@@ -12,12 +12,17 @@
 #include <string_view>
 
 #include "json_writer.hpp"
+#include "metar_batch.hpp"
 #include "taf_text.hpp"
 
 // One TAF's object (or its forecast's with query.at_given/query.hourly)
 // and a line end, appended to out.
 void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& query);
 void taf_json_report(std::string& out, std::string_view text, const TafQuery& query);
+
+// What decodes each line of a file of TAFs (decode_report_lines) as
+// taf_text_report and taf_json_report do; query must outlive its use.
+LineDecoder taf_line_decoder(const TafQuery& query);
 
 // An instant as rfc3339_utc writes it ("2023-06-04T15:00:00Z", 20 bytes,
 // years 0 to 9999), written into out without a string or printf: a TAF's

@@ -60,16 +60,6 @@ void height_line(std::string& out, const char* label, int feet) {
     }
 }
 
-const char* bound_name(Bound bound) {
-    switch (bound) {
-        case Bound::AtLeast: return "at_least";
-        case Bound::MoreThan: return "more_than";
-        case Bound::LessThan: return "less_than";
-        case Bound::None: break;
-    }
-    return "";
-}
-
 void wind_lines(std::string& out, const Wind& w) {
     if (!w.reported() || w.missing()) return;
     flag_line(out, "wind_dir_var     : TRUE\n", w.variable);
