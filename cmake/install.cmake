@@ -21,6 +21,7 @@ include(GNUInstallDirs)
 install(TARGETS ephemix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/stations.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/ephemix)
 install(FILES schemas/sky.schema.json schemas/metar.schema.json schemas/metar-lines.schema.json
+  schemas/taf.schema.json
   DESTINATION ${CMAKE_INSTALL_DATADIR}/ephemix/schemas)
 
 # The manual page carries the project's version; it is installed compressed

@@ -70,12 +70,21 @@ std::string args(std::initializer_list<const char*> list) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: make_seeds CORPUS SHIPPED_STATIONS TEST_STATIONS OUTDIR [STEP]\n");
+        std::fprintf(stderr, "usage: make_seeds CORPUS SHIPPED_STATIONS TEST_STATIONS OUTDIR [STEP [TAF_CORPUS]]\n");
         return 2;
     }
     const std::string out = argv[4];
     const long step = argc > 5 ? std::max(1L, std::atol(argv[5])) : 1;
     make_dir(out);
+
+    // OUTDIR/taf: every STEP-th line of the TAF corpus.
+    if (argc > 6) {
+        const std::string taf = out + "/taf/";
+        make_dir(taf);
+        const std::vector<std::string> tafs = read_lines(argv[6]);
+        for (std::size_t i = 0; i < tafs.size(); i += static_cast<std::size_t>(step))
+            write_file(taf + "corpus-" + std::to_string(i + 1), tafs[i]);
+    }
 
     const std::string metar = out + "/metar/";
     make_dir(metar);

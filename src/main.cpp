@@ -21,6 +21,8 @@
 #include "metar_batch.hpp"
 #include "prtdmetr.hpp"
 #include "sky_json.hpp"
+#include "taf_json.hpp"
+#include "taf_text.hpp"
 #include "sky_times.hpp"
 #include "standard_output.hpp"
 #include "test_cases.hpp"
@@ -609,6 +611,16 @@ const char MORE_HELP_TEXT[] =
     "  --metar-file FILE   decode every line of FILE (\"-\": standard input) as\n"
     "                      --metar does, or as JSON Lines with --json\n"
     "  --metarwx-file FILE the same in the units of --metarwx\n"
+    "  --taf TAF           decode one TAF forecast (units of the report)\n"
+    "  --tafwx TAF         the same in the panel's units (as --metarwx)\n"
+    "  --taf-file FILE     decode every line of FILE (\"-\": standard input) as\n"
+    "                      --taf does, or as JSON Lines with --json\n"
+    "  --tafwx-file FILE   the same in the units of --tafwx\n"
+    "  --at TIME           with a TAF: the forecast for that instant,\n"
+    "                      YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS\n"
+    "  --hourly            with a TAF: the forecast for every hour of its validity\n"
+    "  --reference-date YYYY-MM  the month of the reports' day-of-month times\n"
+    "                      (archives), instead of the month of the present moment\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -623,7 +635,8 @@ const char MORE_HELP_TEXT[] =
     "  ephemix -y 2016 -m 12 -d 18 52.5N 13.4E --tz Europe/Berlin -a %H:%M -b '%d %b %H:%M %Z'\n"
     "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n"
     "  ephemix 28.6N 77.2E -t 5.5 --json | jq -r .moon_phase.name\n"
-    "  tail -f feed.txt | ephemix --metar-file - --json\n";
+    "  tail -f feed.txt | ephemix --metar-file - --json\n"
+    "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --at 2023-06-04T15:00Z\n";
 
 }  // namespace
 
@@ -795,6 +808,40 @@ void set_now(RunOptions& opt, char* value) {
     opt.now_seconds = *now;
 }
 
+void invalid_value(RunOptions& opt, const char* option, const char* value, const std::string& why) {
+    if (!opt.invalid_argument.empty()) return;  // the first one is said
+    opt.invalid_argument = option_and_value(option, value);
+    opt.invalid_why = why;
+}
+void set_reference_date(RunOptions& opt, char* value) {
+    std::string why;
+    if (!parse_reference_month(value, opt.reference, why)) invalid_value(opt, "--reference-date", value, why);
+}
+void set_taf(RunOptions& opt, char* value) { opt.taf_text = value; }
+void set_tafwx(RunOptions& opt, char* value) {
+    opt.taf_text = value;
+    use_fahrenheit = 1;
+}
+void set_taf_file(RunOptions& opt, char* value) {
+    opt.taf_file = value;
+    opt.taf_file_given = true;
+}
+void set_tafwx_file(RunOptions& opt, char* value) {
+    set_taf_file(opt, value);
+    use_fahrenheit = 1;
+}
+void set_at(RunOptions& opt, char* value) {
+    std::string why;
+    const std::optional<std::int64_t> at = parse_now(value, why);
+    if (!at) {
+        invalid_value(opt, "--at", value, why);
+        return;
+    }
+    opt.at_given = true;
+    opt.at_seconds = *at;
+}
+void set_hourly(RunOptions& opt, char*) { opt.hourly = true; }
+
 // The options, in the order in which every pass tests them.  A test looks at
 // the argument at the current position; an option that takes a value moves
 // the position to it, so that the later tests of the same pass see the value
@@ -822,6 +869,13 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"--json",          false, set_json,          false},
     {"--metar-file",    true,  set_metar_file,    false},
     {"--metarwx-file",  true,  set_metarwx_file,  false},
+    {"--reference-date", true, set_reference_date, false},
+    {"--taf",           true,  set_taf,           false},
+    {"--tafwx",         true,  set_tafwx,         false},
+    {"--taf-file",      true,  set_taf_file,      false},
+    {"--tafwx-file",    true,  set_tafwx_file,    false},
+    {"--at",            true,  set_at,            false},
+    {"--hourly",        false, set_hourly,        false},
 };
 
 // Options recognised only as the first argument of a pass; each ends the
@@ -1157,6 +1211,11 @@ int ephemix_main(int argc, char** argv) {
         return 2;
     }
 
+    if (!opt.invalid_argument.empty()) {
+        warn(opt.invalid_argument, opt.invalid_why);
+        return 2;
+    }
+
     // A JSON document ends with its own line end; every other mode ends
     // with one more newline.
     bool closing_newline = true;
@@ -1171,6 +1230,26 @@ int ephemix_main(int argc, char** argv) {
         closing_newline = !opt.json;
         const int rc = print_metar_report(opt.metar_text.c_str(), opt.json);
         if (rc != 0) warn("METAR error " + std::to_string(rc), metar_error_advice(rc));
+    } else if (opt.taf_file_given || !opt.taf_text.empty()) {
+        TafQuery query;
+        query.at_given = opt.at_given;
+        query.at = opt.at_seconds;
+        query.hourly = opt.hourly;
+        query.reference = opt.reference;
+        query.reference.now = present_moment(opt);
+        if (opt.taf_file_given) {
+            if (!flush_standard_output()) return finish_standard_output(1);
+            const LineDecoder taf = taf_line_decoder(query);
+            return finish_standard_output(decode_report_lines(opt.taf_file.c_str(), opt.json, taf) ? 0 : 1);
+        }
+        closing_newline = !opt.json;
+        std::string out;
+        if (opt.json) {
+            taf_json_report(out, opt.taf_text, query);
+        } else {
+            taf_text_report(out, opt.taf_text, query);
+        }
+        write_standard_output(out);
     } else if (opt.position_flags == 3) {
         const std::int64_t now = present_moment(opt);
         if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {

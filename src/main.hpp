@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "report_time.hpp"
 #include "sky_data.hpp"
 #include "time_zone.hpp"
 
@@ -55,6 +56,22 @@ struct RunOptions {
     bool month_given = false;
     bool day_given = false;
     ArgumentNotes notes;
+    // "--reference-date YYYY-MM": the month that the day-of-month times of
+    // reports belong to; `reference.now` is the present moment.
+    ReportReference reference;
+    // "--taf", "--tafwx": one TAF; "--taf-file", "--tafwx-file": a file of
+    // them, one per line.
+    std::string taf_text;
+    std::string taf_file;
+    bool taf_file_given = false;
+    // "--at TIME": the forecast for that instant; "--hourly": for every hour.
+    bool at_given = false;
+    std::int64_t at_seconds = 0;
+    bool hourly = false;
+    // An option value that the run cannot go on without ("--at", "--reference-date"):
+    // the diagnostic's argument and what is wrong; the run ends with exit status 2.
+    std::string invalid_argument;
+    std::string invalid_why;
 };
 
 // ---- Calendar conversions ---------------------------------------------------

@@ -164,6 +164,13 @@ bool output_is_live(int fd) {
 }  // namespace
 
 bool decode_report_lines(const char* path, bool json, int out_fd) {
+    const LineDecoder metar{[](std::string& out, std::string_view line, const void*) { metar_text_report(out, line); },
+                            [](JsonBuffer& out, std::string_view line, const void*) { metar_json_report(out, line); },
+                            nullptr};
+    return decode_report_lines(path, json, metar, out_fd);
+}
+
+bool decode_report_lines(const char* path, bool json, const LineDecoder& decoder, int out_fd) {
     // An empty name (a script's unset variable) names no file.
     if (*path == '\0') {
         warn("\"\"", std::strerror(ENOENT));
@@ -201,10 +208,10 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
         }
         if (line.empty()) continue;
         if (json) {
-            metar_json_report(json_out, line);
+            decoder.json(json_out, line, decoder.context);
             if (live || json_out.GetSize() >= OUTPUT_CHUNK) write_error = write_out(out_fd, json_out);
         } else {
-            metar_text_report(out, line);
+            decoder.text(out, line, decoder.context);
             out.push_back('\n');  // the newline that ends every run
             if (live || out.size() >= OUTPUT_CHUNK) write_error = write_out(out_fd, out);
         }

@@ -47,3 +47,15 @@ int print_metar_json(std::string_view text);
 // names no file.  The output goes to the file descriptor out_fd (standard
 // output by default).
 bool decode_report_lines(const char* path, bool json, int out_fd = 1);
+
+// What decodes one line of a file of reports, as text or as a JSON line
+// (with its line end); `context` is passed to both as given.
+struct LineDecoder {
+    void (*text)(std::string& out, std::string_view line, const void* context);
+    void (*json)(JsonBuffer& out, std::string_view line, const void* context);
+    const void* context;
+};
+
+// The same for reports of another kind (TAF): every line decoded by
+// `decoder`, with the same reading, bounds, flushing and errors.
+bool decode_report_lines(const char* path, bool json, const LineDecoder& decoder, int out_fd = 1);

@@ -140,18 +140,7 @@ void print_line(std::string& out, const DecodedReport& r, std::size_t entry) {
 
 void station_block(std::string& out, const DecodedReport& r) {
     if (!is_set(r.station_id)) return;
-    static StationTexts texts;
-    out.append(texts.text(r.station_id, [&](std::string& text, const StationRecord* station) {
-        if (station == nullptr) {
-            append_format(text, STATION_NOT_FOUND_LINE.text, r.station_id);
-            return;
-        }
-        append_format(text, STATION_LINES[0].text, station->name, station->region);
-        append_format(text, STATION_LINES[1].text, station->id);
-        append_format(text, STATION_LINES[2].text, station->latitude);
-        append_format(text, STATION_LINES[3].text, station->longitude);
-        append_format(text, STATION_LINES[4].text, station->elevation / METRES_PER_FOOT);
-    }));
+    append_station_block(out, r.station_id);
 }
 
 // The lines of group G for one entry.
@@ -218,6 +207,21 @@ void print_lines(std::string& out, const DecodedReport& r, std::index_sequence<K
 }
 
 }  // namespace
+
+void append_station_block(std::string& out, const char* station_id) {
+    static StationTexts texts;
+    out.append(texts.text(station_id, [&](std::string& text, const StationRecord* station) {
+        if (station == nullptr) {
+            append_format(text, STATION_NOT_FOUND_LINE.text, station_id);
+            return;
+        }
+        append_format(text, STATION_LINES[0].text, station->name, station->region);
+        append_format(text, STATION_LINES[1].text, station->id);
+        append_format(text, STATION_LINES[2].text, station->latitude);
+        append_format(text, STATION_LINES[3].text, station->longitude);
+        append_format(text, STATION_LINES[4].text, station->elevation / METRES_PER_FOOT);
+    }));
+}
 
 void sprint_metar(std::string& text, const DecodedReport& record) {
     text.clear();

@@ -6,6 +6,7 @@ their values checked against the text outputs of the same request.
     json_checks.py metar EPHEMIX ARG...      a --metar/--metarwx request
     json_checks.py corpus EPHEMIX FILE       every line of a report file
     json_checks.py lines EPHEMIX FILE COUNT  --metar-file output against single runs
+    json_checks.py taf EPHEMIX FILE          every TAF of a file (--taf-file)
 
 EPHEMIX may be preceded by the emulator named in $EPHEMIX_EMULATOR.  Exits
 with 1 and a message on the first difference.
@@ -434,6 +435,49 @@ def check_lines(program, path, count):
     print("%d reports: batch output equals the single runs" % len(reports))
 
 
+def check_taf_corpus(program, path):
+    """Every TAF of the file gives one object, valid against the TAF schema,
+    its periods within its validity, its forecast for each hour of the
+    validity valid too; and one text report per line in both unit modes."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        count = sum(1 for line in f if line.rstrip("\r\n"))
+    now = ["--now", "2023-07-08T00:00Z"]
+    lines = run(program, ["--taf-file", path, "--json"] + now).splitlines()
+    if len(lines) != count:
+        fail("%d TAFs gave %d JSON lines" % (count, len(lines)))
+    v = validator("taf.schema.json")
+    periods = 0
+    for number, line in enumerate(lines, 1):
+        doc = json.loads(line)
+        errors = sorted(v.iter_errors(doc), key=lambda e: list(e.path))
+        if errors:
+            fail("line %d: %s (%s)" % (number, errors[0].message, doc["input"]))
+        start, end = doc.get("valid_from_utc"), doc.get("valid_to_utc")
+        for p in doc.get("periods", []):
+            periods += 1
+            for key in ("from_utc", "to_utc"):
+                if key in p and start and end and not (start <= p[key] <= end):
+                    fail("line %d: period %s %s outside the validity %s..%s" % (number, key, p[key], start, end))
+            if "from_utc" in p and "to_utc" in p and p["from_utc"] > p["to_utc"]:
+                fail("line %d: a period ends before it begins" % number)
+    hourly = run(program, ["--taf-file", path, "--json", "--hourly"] + now).splitlines()
+    if len(hourly) != count:
+        fail("%d TAFs gave %d --hourly JSON lines" % (count, len(hourly)))
+    # Every line parses; the schema (slow on 24 hours a line) takes every 20th.
+    for number, line in enumerate(hourly, 1):
+        doc = json.loads(line)
+        if number % 20 != 1:
+            continue
+        errors = list(v.iter_errors(doc))
+        if errors:
+            fail("--hourly line %d: %s" % (number, errors[0].message))
+    for option in ("--taf-file", "--tafwx-file"):
+        text = run(program, [option, path] + now)
+        if text.count("#    DECODED TAF REPORT") != count:
+            fail("%s: not one report per TAF" % option)
+    print("%d TAFs, %d periods: valid, within their validity" % (count, periods))
+
+
 def main():
     mode, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
     if mode == "sky":
@@ -444,6 +488,8 @@ def main():
         check_corpus(program, rest[0])
     elif mode == "lines":
         check_lines(program, rest[0], int(rest[1]))
+    elif mode == "taf":
+        check_taf_corpus(program, rest[0])
     else:
         fail("unknown mode " + mode)
 

@@ -1,7 +1,10 @@
 // undecoded_shapes: the body tokens (before "RMK") that no recogniser of the
 // decoder takes, grouped by shape, for one or more files of reports.
 //
-//   undecoded_shapes [--min N] [--shape SHAPE [--reports]] REPORT_FILE...
+//   undecoded_shapes [--taf] [--min N] [--shape SHAPE [--reports]] REPORT_FILE...
+//
+// With --taf the files hold TAFs, and the tokens counted are those the TAF
+// decoder lists as unparsed (the remark text after "RMK" is not).
 //
 // The shape of a token has "A" for each letter and "9" for each digit; other
 // characters stand for themselves ("27005MPS" is 99999AAA, "BKN///" is
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "dcdmetar.hpp"
+#include "taf.hpp"
 
 namespace {
 
@@ -74,12 +78,15 @@ int main(int argc, char** argv) {
     long min_count = 1;
     const char* only_shape = nullptr;
     bool reports = false;
+    bool taf = false;
     std::vector<const char*> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--min") == 0 && i + 1 < argc) {
             min_count = std::strtol(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) {
             only_shape = argv[++i];
+        } else if (std::strcmp(argv[i], "--taf") == 0) {
+            taf = true;
         } else if (std::strcmp(argv[i], "--reports") == 0) {
             reports = true;
         } else {
@@ -87,12 +94,15 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: undecoded_shapes [--min N] [--shape SHAPE [--reports]] REPORT_FILE...\n");
+        std::fprintf(stderr, "usage: undecoded_shapes [--taf] [--min N] [--shape SHAPE [--reports]] REPORT_FILE...\n");
         return 2;
     }
     std::map<std::string, Shape> shapes;
     std::vector<FileTotals> totals(files.size());
     static DecodedReport record;
+    static TafReport forecast;
+    ReportReference reference;
+    reference.now = 4102444800;  // 2100-01-01: any day resolves
     for (std::size_t f = 0; f < files.size(); ++f) {
         std::ifstream in(files[f], std::ios::binary);
         if (!in) {
@@ -102,8 +112,12 @@ int main(int argc, char** argv) {
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
             ++totals[f].reports;
-            if (DcdMETAR(std::string_view(line), record) != 0) continue;
-            const UnparsedTokens& u = record.unparsed;
+            if (taf) {
+                decode_taf(line, reference, forecast);
+            } else if (DcdMETAR(std::string_view(line), record) != 0) {
+                continue;
+            }
+            const UnparsedTokens& u = taf ? forecast.unparsed : record.unparsed;
             if (u.count > 0) ++totals[f].reports_with_some;
             totals[f].tokens += u.count + static_cast<long>(u.more);
             for (int k = 0; k < u.count; ++k) {

@@ -492,3 +492,73 @@ argument_word(metar_lower_case
   "ephemix: METAR error 12: the report must start with a station identifier such as KLVK, after METAR or SPECI in capitals"
   EXPECTED metar_lower_case.out WORKDIR ${NO_STATIONS}
   ARGS --metar "metar klvk 141853Z 30009KT 10SM CLR 28/09 A2996")
+# TAF forecasts: real TAFs of the corpus (data/taf/corpus.txt) of each kind,
+# whole outputs in both unit modes, with the month given by
+# --reference-date; the forecast for one instant and for every hour.
+set(TAF_US_FM "KGCK 112336Z 1200/1224 19012KT P6SM FEW250 FM120400 36026G43KT 5SM BLDU BKN080 WS020/36050KT FM120530 36020G35KT P6SM BKN070 FM120700 36012KT P6SM SCT100 FM121000 34007KT P6SM SKC")
+set(TAF_BECMG_TX "TAF SANT 040500Z 0406/0506 25005KT 5000 RA SCT030 OVC045 FEW050CB TX24/0418Z TN20/0410Z BECMG 0408/0411 18005KT 1200 RA OVC007 FEW040CB BECMG 0412/0415 VRB03KT 9999 NSW BKN030 BECMG 0417/0420 16005KT 4000 TSRA BKN025 FEW040CB")
+set(TAF_PROB_TEMPO "TAF LBSF 031100Z 0312/0412 10010KT 4000 RA BKN020 OVC050 PROB30 TEMPO 0312/0316 09016G26KT 3000 SHRA SCT020CB OVC040 BECMG 0400/0402 VRB04KT BECMG 0406/0408 28012KT")
+set(TAF_INTER "TAF YMAV 060521Z 0606/0706 20010KT 9999 -SHRA BKN040 FM061100 25008KT 9999 -SHRA SCT020 BKN030 FM070200 20014KT 9999 -SHRA SCT020 BKN030 INTER 0606/0607 5000 SHRA BKN035 INTER 0612/0706 4000 SHRAGS SCT015 BKN025TCU")
+set(TAF_MPS "TAF UEEE 160500Z 1606/1712 28003G10MPS 9999 -SHSN BKN020CB OVC070 TEMPO 1606/1615 2100 -SHSNRA SCT007 BKN020CB OVC070 TEMPO 1615/1703 VRB01MPS 0300 SHSN FZFG VV003")
+set(TAF_MILITARY "TAF KRDR 121000Z 1210/1316 28012KT 9999 OVC060 650605 QNH2955INS TEMPO 1212/1214 9000 -SHRA BECMG 1214/1215 30015G25KT 9999 BKN020 OVC030 650506 510003 QNH2961INS BECMG 1216/1217 32020G30KT 9999 SCT080 510003 QNH2964INS BECMG 1300/1301 31015KT 9999 BKN070 QNH2975INS TX11/1219Z TN03/1308Z")
+foreach(mode taf tafwx)
+  ephemix_e2e(NAME ${mode}_us_fm_wind_shear EXPECTED ${mode}_us_fm_wind_shear.out WORKDIR ${NO_STATIONS}
+    ARGS --${mode} ${TAF_US_FM} --reference-date 2022-10)
+  ephemix_e2e(NAME ${mode}_becmg_temperatures EXPECTED ${mode}_becmg_temperatures.out WORKDIR ${NO_STATIONS}
+    ARGS --${mode} ${TAF_BECMG_TX} --reference-date 2022-10)
+  ephemix_e2e(NAME ${mode}_mps EXPECTED ${mode}_mps.out WORKDIR ${NO_STATIONS}
+    ARGS --${mode} ${TAF_MPS} --reference-date 2023-06)
+endforeach()
+ephemix_e2e(NAME taf_prob_tempo EXPECTED taf_prob_tempo.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11)
+ephemix_e2e(NAME taf_inter EXPECTED taf_inter.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_INTER} --reference-date 2023-04)
+ephemix_e2e(NAME taf_prob_inter EXPECTED taf_prob_inter.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF AGGR 251710Z 2518/2618 05015KT 9999 SCT018 PROB30 INTER 2518/2521 TSRA 5000 SCT016 SCT017CB" --reference-date 2023-06)
+ephemix_e2e(NAME taf_military_icing_turbulence EXPECTED taf_military_icing_turbulence.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_MILITARY} --reference-date 2023-04)
+ephemix_e2e(NAME taf_nil EXPECTED taf_nil.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "FBSP 220300Z 2206/2215 08004KT NIL" --reference-date 2022-10)
+ephemix_e2e(NAME taf_amd EXPECTED taf_amd.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF AMD FAGG 071800Z 0718/0818 VRB03KT CAVOK TX18/0812Z TN10/0806Z BECMG 0810/0812 32010KT" --reference-date 2023-06)
+ephemix_e2e(NAME taf_cor EXPECTED taf_cor.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF COR EFMA 300840Z 3009/3018 30012KT 9999 -RA OVC006 BECMG 3009/3011 SCT020 TEMPO 3009/3012 30015G25KT" --reference-date 2023-04)
+# A cancellation, in the shape of an amended TAF's header.
+ephemix_e2e(NAME taf_cnl EXPECTED taf_cnl.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF AMD FAGG 071900Z 0718/0818 CNL" --reference-date 2023-06)
+# Groups no recogniser takes are listed last; the remark text is kept.
+ephemix_e2e(NAME taf_unparsed_remarks EXPECTED taf_unparsed_remarks.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF AMD KSKF 051000Z 0510/0616 01006KT 9999 SKC QNH2984INS WND 18009KT AFT 0520 BECMG 0610/0611 32005KT 9999 SKC QNH2990INS TX26/0521Z TN12/0512Z RMK NXT FCST BY 06Z" --reference-date 2023-04)
+# The forecast for one instant: a PROB30 TEMPO in force, and a BECMG done at
+# the end of its period (04 02:00: VRB04KT, the rest of the base); outside
+# the validity there is none.
+ephemix_e2e(NAME taf_at_prob_tempo EXPECTED taf_at_prob_tempo.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-03T14:30Z)
+ephemix_e2e(NAME taf_at_becmg_done EXPECTED taf_at_becmg_done.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-04T02:00Z)
+ephemix_e2e(NAME taf_at_json EXPECTED taf_at_prob_tempo.json WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at @1667485800 --json)
+ephemix_e2e(NAME taf_at_outside EXPECTED taf_at_outside.out WORKDIR ${NO_STATIONS}
+  ARGS --tafwx ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-05T00:00Z)
+ephemix_e2e(NAME taf_hourly EXPECTED taf_hourly.out WORKDIR ${NO_STATIONS}
+  ARGS --tafwx "TAF LTAO 140440Z 1406/1415 VRB02KT 9999 SCT040 BKN100 TEMPO 1409/1412 4000 TSRA BKN030CB" --reference-date 2023-04 --hourly)
+ephemix_e2e(NAME taf_hourly_json EXPECTED taf_hourly.json WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999 SCT040 BKN100 TEMPO 1409/1412 4000 TSRA BKN030CB" --reference-date 2023-04 --hourly --json)
+ephemix_e2e(NAME taf_json EXPECTED taf_becmg_temperatures.json WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_BECMG_TX} --json --now 2022-10-05T00:00Z)
+# The issue time against the present moment: the latest day 04 not more
+# than a day ahead of 2022-11-03 is 2022-10-04.
+ephemix_e2e(NAME taf_json_from_clock EXPECTED taf_json_from_clock.json WORKDIR ${NO_STATIONS}
+  ENV FAKETIME=1667433600 ARGS --taf "TAF LTAO 040440Z 0406/0415 VRB02KT 9999 SCT040" --json)
+# Files: one report per line, text and JSON Lines.
+ephemix_e2e(NAME taf_file_text EXPECTED taf_file.out WORKDIR ${PROJECT_SOURCE_DIR}/tests/fixtures/reports
+  ENV EPHEMIX_STATIONS=${NO_STATIONS}/stations.txt ARGS --tafwx-file tafs.txt --reference-date 2023-06)
+ephemix_e2e(NAME taf_file_json EXPECTED taf_file.jsonl WORKDIR ${PROJECT_SOURCE_DIR}/tests/fixtures/reports
+  ENV EPHEMIX_STATIONS=${NO_STATIONS}/stations.txt ARGS --taf-file tafs.txt --json --reference-date 2023-06)
+# Values the run cannot go on without.
+ephemix_e2e(NAME taf_bad_reference_date EXPECTED empty.out
+  ENV STATUS=2 "STDERR=ephemix: --reference-date 2023-6: write the month as YYYY-MM"
+  ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --reference-date 2023-6)
+ephemix_e2e(NAME taf_bad_at EXPECTED empty.out
+  ENV STATUS=2 "STDERR=ephemix: --at 15:00: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS"
+  ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --at 15:00)

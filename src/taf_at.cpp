@@ -1,0 +1,60 @@
+#include "taf_at.hpp"
+
+void apply_conditions(Conditions& base, const Conditions& change) {
+    if (change.cavok) {
+        base.cavok = 1;
+        base.visibility = Visibility{};
+        base.weather_count = 0;
+        base.cloud_count = 0;
+        base.nsw = 0;
+    }
+    if (change.wind.reported()) base.wind = change.wind;
+    if (change.visibility.reported()) {
+        base.visibility = change.visibility;
+        base.cavok = 0;
+    }
+    if (change.nsw) {
+        base.weather_count = 0;
+        base.nsw = 1;
+    }
+    if (change.weather_count > 0) {
+        base.nsw = 0;
+        base.cavok = 0;
+        base.weather_count = change.weather_count;
+        for (int k = 0; k < change.weather_count; ++k) base.weather[k] = change.weather[k];
+    }
+    if (change.cloud_count > 0) {
+        base.cavok = 0;
+        base.cloud_count = change.cloud_count;
+        for (int k = 0; k < change.cloud_count; ++k) base.clouds[k] = change.clouds[k];
+    }
+}
+
+TafHour forecast_at(const TafReport& report, std::int64_t at) {
+    TafHour hour;
+    hour.at = at;
+    if (!report.valid_from.resolved || !report.valid_to.resolved) return hour;
+    if (at < report.valid_from.instant || at >= report.valid_to.instant) return hour;
+    hour.in_validity = 1;
+    hour.prevailing = report.periods[0].conditions;
+    for (int k = 1; k < report.period_count; ++k) {
+        const TafPeriod& p = report.periods[k];
+        if (p.kind == TafPeriodKind::From) {
+            if (p.from.resolved && p.from.instant <= at) hour.prevailing = p.conditions;
+        } else if (p.kind == TafPeriodKind::Becoming) {
+            if (p.end_resolved && p.end <= at) apply_conditions(hour.prevailing, p.conditions);
+        }
+    }
+    hour.prevailing_category = flight_category(hour.prevailing);
+    for (int k = 1; k < report.period_count; ++k) {
+        const TafPeriod& p = report.periods[k];
+        if (p.kind == TafPeriodKind::From || p.kind == TafPeriodKind::Becoming) continue;
+        if (!p.from.resolved || !p.end_resolved || at < p.from.instant || at >= p.end) continue;
+        Conditions effective = hour.prevailing;
+        apply_conditions(effective, p.conditions);
+        hour.temporary[hour.temporary_count] = static_cast<std::uint8_t>(k);
+        hour.temporary_category[hour.temporary_count] = flight_category(effective);
+        ++hour.temporary_count;
+    }
+    return hour;
+}

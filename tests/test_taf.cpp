@@ -1,0 +1,189 @@
+// The TAF decoder's values (not its text): header, periods and their
+// instants, the malformed groups the corpus holds, the bounds; the forecast
+// for an instant and the flight categories.  Reports from data/taf/.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "report_time.hpp"
+#include "taf.hpp"
+#include "taf_at.hpp"
+#include "taf_json.hpp"
+
+namespace {
+
+// 2023-06-01T00:00:00Z and an instant of June 2023.
+constexpr std::int64_t JUNE_2023 = 1685577600;
+std::int64_t june(int day, int hour, int minute = 0) {
+    return JUNE_2023 + (day - 1) * 86400 + hour * 3600 + minute * 60;
+}
+
+ReportReference june_reference() {
+    ReportReference ref;
+    ref.year = 2023;
+    ref.month = 6;
+    return ref;
+}
+
+const TafReport& decode(const char* text) {
+    static TafReport report;
+    decode_taf(text, june_reference(), report);
+    return report;
+}
+
+std::string unparsed(const TafReport& r, const char* text) {
+    std::string out;
+    for (int k = 0; k < r.unparsed.count; ++k) {
+        if (!out.empty()) out += ' ';
+        out.append(text + r.unparsed.token[k].offset, r.unparsed.token[k].length);
+    }
+    return out;
+}
+
+TEST(Taf, HeaderAndPeriods) {
+    const char* text = "TAF LBSF 031100Z 0312/0412 10010KT 4000 RA BKN020 OVC050 PROB30 TEMPO 0312/0316 09016G26KT "
+                       "3000 SHRA SCT020CB OVC040 BECMG 0400/0402 VRB04KT BECMG 0406/0408 28012KT";
+    const TafReport& r = decode(text);
+    EXPECT_STREQ(r.station, "LBSF");
+    EXPECT_EQ(r.taf_word, 1);
+    EXPECT_EQ(r.issued.instant, june(3, 11));
+    EXPECT_EQ(r.valid_from.instant, june(3, 12));
+    EXPECT_EQ(r.valid_to.instant, june(4, 12));
+    ASSERT_EQ(r.period_count, 4);
+    EXPECT_EQ(r.periods[1].kind, TafPeriodKind::Probable);
+    EXPECT_EQ(r.periods[1].probability, 30);
+    EXPECT_EQ(r.periods[1].tempo, 1);
+    EXPECT_EQ(r.periods[1].from.instant, june(3, 12));
+    EXPECT_EQ(r.periods[1].end, june(3, 16));
+    EXPECT_EQ(r.periods[1].conditions.wind.gust, 26);
+    EXPECT_EQ(r.periods[2].kind, TafPeriodKind::Becoming);
+    EXPECT_EQ(r.periods[2].conditions.wind.variable, 1);
+    EXPECT_EQ(r.unparsed.count, 0);
+}
+
+// The malformed groups of the corpus read where their meaning is plain.
+struct MalformedCase {
+    const char* text;
+    TafPeriodKind kind;      // of the last period
+    std::int64_t from;       // its start
+    const char* untaken;
+};
+
+TEST(Taf, MalformedGroups) {
+    const MalformedCase cases[] = {
+        // BECMG with its period written on (LFRB)
+        {"TAF LFRB 010500Z 0106/0206 27010KT 9999 BKN030 BECMG0112/0114 33015KT", TafPeriodKind::Becoming,
+         june(1, 12), ""},
+        // FM with a comma (OPKC)
+        {"TAF OPKC 231100Z 2312/2418 22010KT 6000 HZ NSC FM23,1400 24012KT 5000", TafPeriodKind::From,
+         june(23, 14), ""},
+        // FM with its time apart (HUSO)
+        {"TAF HUSO 140500Z 1406/1506 36005KT CAVOK FM 140900 23008KT 9999 FEW021", TafPeriodKind::From,
+         june(14, 9), ""},
+        // a 9999 with its hours past 24 (DNKT 0513/0525) is not a period
+        {"TAF DNKT 051100Z 0512/0618 07008KT 5000 HZ NSC BECMG 0513/0525 7000 NSW", TafPeriodKind::Becoming,
+         0, "0513/0525"},
+    };
+    for (const MalformedCase& c : cases) {
+        const TafReport& r = decode(c.text);
+        const TafPeriod& last = r.periods[r.period_count - 1];
+        EXPECT_EQ(last.kind, c.kind) << c.text;
+        if (c.from != 0) {
+            EXPECT_EQ(last.from.instant, c.from) << c.text;
+        }
+        EXPECT_EQ(unparsed(r, c.text), c.untaken) << c.text;
+    }
+    // TX without Z, TNM, T of the US military.
+    const TafReport& r = decode("TAF KNFW 1223/1323 36012KT 9999 SKC TX32/0619 TNM02/1313Z T15/1313Z");
+    ASSERT_EQ(r.temperature_count, 3);
+    EXPECT_EQ(r.temperatures[0].celsius, 32);
+    EXPECT_EQ(r.temperatures[1].celsius, -2);
+    EXPECT_EQ(r.temperatures[1].kind, TafTemperatureKind::Minimum);
+    EXPECT_EQ(r.temperatures[2].kind, TafTemperatureKind::Plain);
+    EXPECT_FALSE(r.issued.given());
+    EXPECT_EQ(r.valid_from.instant, june(12, 23));
+}
+
+TEST(Taf, HourTwentyFourAndMonthEnd) {
+    // 3024 ends at 00:00 on 1 July; a time in the next month is found.
+    const TafReport& r = decode("TAF LIPQ 300500Z 3006/0112 VRB05KT CAVOK BECMG 3022/0102 22010KT");
+    EXPECT_EQ(r.valid_to.instant, june(31, 12));
+    EXPECT_EQ(r.periods[1].end, june(31, 2));
+    const TafReport& end = decode("TAF VTSY 052300Z 0600/0624 00000KT 1500 BR BKN005");
+    EXPECT_EQ(end.valid_to.instant, june(7, 0));
+}
+
+TEST(Taf, BoundsHold) {
+    std::string text = "TAF EGLL 041100Z 0412/0518 24010KT 9999";
+    for (int k = 0; k < 40; ++k) text += " TEMPO 0414/0418 4000 SHRA";
+    for (int k = 0; k < 2000; ++k) text += " ZZZ";
+    const TafReport& r = decode(text.c_str());
+    EXPECT_EQ(r.period_count, TafReport::MAX_PERIODS);
+    EXPECT_EQ(r.unparsed.count, UnparsedTokens::CAPACITY);
+    EXPECT_GT(r.unparsed.more, 2000u - UnparsedTokens::CAPACITY);
+}
+
+TEST(Taf, NoStation) {
+    static TafReport r;
+    EXPECT_FALSE(decode_taf("TAF 041100Z", june_reference(), r));
+    EXPECT_FALSE(decode_taf("", june_reference(), r));
+}
+
+TEST(TafAt, PrevailingAndTemporary) {
+    const char* text = "TAF LBSF 031100Z 0312/0412 10010KT 4000 RA BKN020 OVC050 PROB30 TEMPO 0312/0316 09016G26KT "
+                       "3000 SHRA SCT020CB OVC040 BECMG 0400/0402 VRB04KT 9999 NSW FM040600 28012KT CAVOK";
+    const TafReport& r = decode(text);
+    // Before the BECMG's end: the base; the PROB30 TEMPO up to 16:00.
+    TafHour h = forecast_at(r, june(3, 15));
+    EXPECT_EQ(h.in_validity, 1);
+    EXPECT_EQ(h.prevailing.wind.direction_deg, 100);
+    EXPECT_EQ(h.temporary_count, 1);
+    EXPECT_STREQ(h.prevailing_category, "IFR");
+    EXPECT_EQ(forecast_at(r, june(3, 16)).temporary_count, 0);
+    // During the BECMG: not yet; at its end: done (wind, visibility, NSW).
+    EXPECT_EQ(forecast_at(r, june(4, 1)).prevailing.wind.variable, 0);
+    h = forecast_at(r, june(4, 2));
+    EXPECT_EQ(h.prevailing.wind.variable, 1);
+    EXPECT_EQ(h.prevailing.weather_count, 0);
+    EXPECT_EQ(h.prevailing.cloud_count, 2);  // the base's clouds stay
+    EXPECT_STREQ(h.prevailing_category, "MVFR");
+    // The FM replaces everything.
+    h = forecast_at(r, june(4, 6));
+    EXPECT_EQ(h.prevailing.cavok, 1);
+    EXPECT_EQ(h.prevailing.cloud_count, 0);
+    EXPECT_STREQ(h.prevailing_category, "VFR");
+    // Outside the validity.
+    EXPECT_EQ(forecast_at(r, june(4, 12)).in_validity, 0);
+    EXPECT_EQ(forecast_at(r, june(3, 11)).in_validity, 0);
+}
+
+TEST(TafAt, FlightCategoryBounds) {
+    struct Case {
+        const char* groups;
+        const char* category;
+    };
+    const Case cases[] = {
+        {"TAF XXXX 010000Z 0100/0124 9999 BKN004", "LIFR"}, {"TAF XXXX 010000Z 0100/0124 9999 BKN005", "IFR"},
+        {"TAF XXXX 010000Z 0100/0124 9999 OVC009", "IFR"},  {"TAF XXXX 010000Z 0100/0124 9999 OVC010", "MVFR"},
+        {"TAF XXXX 010000Z 0100/0124 9999 BKN030", "MVFR"}, {"TAF XXXX 010000Z 0100/0124 9999 BKN031", "VFR"},
+        {"TAF XXXX 010000Z 0100/0124 P6SM SCT005", "VFR"},  {"TAF XXXX 010000Z 0100/0124 3/4SM SKC", "LIFR"},
+        {"TAF XXXX 010000Z 0100/0124 2SM SKC", "IFR"},      {"TAF XXXX 010000Z 0100/0124 5SM SKC", "MVFR"},
+        {"TAF XXXX 010000Z 0100/0124 0800 FG VV002", "LIFR"}, {"TAF XXXX 010000Z 0100/0124 CAVOK", "VFR"},
+        {"TAF XXXX 010000Z 0100/0124 24010KT", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(flight_category(decode(c.groups).periods[0].conditions), c.category) << c.groups;
+    }
+}
+
+// The fast RFC 3339 writer of the TAF JSON against rfc3339_utc.
+TEST(TafJson, InstantsAsRfc3339) {
+    char text[24];
+    for (std::int64_t t = -62135596800; t < 253402300800; t += 86400 * 97 + 3671) {
+        ASSERT_EQ(std::string(text, format_rfc3339_utc(text, t)), rfc3339_utc(t)) << t;
+    }
+    EXPECT_EQ(std::string(text, format_rfc3339_utc(text, june(4, 15))), "2023-06-04T15:00:00Z");
+}
+
+}  // namespace
