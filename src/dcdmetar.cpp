@@ -802,7 +802,16 @@ int DcdMETAR(const char* text, DecodedReport& record) {
     return DcdMETAR(std::string_view(text), record);
 }
 
-int DcdMETAR(std::string_view text, DecodedReport& record) {
+namespace {
+
+// The token at position i of the list as a byte range of the text: the
+// list's tokens point into the copy of the text that starts at
+// g_tokens.chars.
+TokenSpan token_span(char** tokens, int i) {
+    return {static_cast<std::uint32_t>(tokens[i] - g_tokens.chars), static_cast<std::uint32_t>(std::strlen(tokens[i]))};
+}
+
+int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
     InitDcdMETAR(record);
     const SplitResult split = split_tokens(text.data(), text.size(), METAR_SEPARATORS);
     // No storage for the working copy or the token list: the same answer as
@@ -830,10 +839,17 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
             scan_present_wx(s, record);
         } else {
             const BodyState& row = BODY_STATES[s.state];
+            const int at = s.index;
             const bool ok = row.on_token != nullptr ? row.on_token(token, record, s.index)
                                                     : row.on_position(s.tokens + s.index, record, s.index);
             if (ok) {
                 s.decoded(s.state);
+                if (trace != nullptr && s.state == 15) {
+                    for (int i = at; i < s.index; ++i) {
+                        if (isCldLayer(s.tokens[i]) && !cloud_layer_whole(s.tokens[i]))
+                            trace->unparsed.push_back(token_span(s.tokens, i));
+                    }
+                }
             } else if (s.state == 1) {
                 freeTokens(s.tokens);
                 return 12;
@@ -842,8 +858,41 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
         }
     }
     if (equals(s.tokens[s.index], "RMK")) {
-        DcdMTRmk(s.tokens, record);
+        if (trace == nullptr) {
+            DcdMTRmk(s.tokens, record);
+        } else {
+            const TokenSpan rmk = token_span(s.tokens, s.index);
+            trace->remarks_at = rmk.offset + rmk.length;
+            static std::vector<int> skipped;
+            skipped.clear();
+            DcdMTRmk(s.tokens, record, &skipped);
+            for (const int i : skipped) trace->unparsed.push_back(token_span(s.tokens, i));
+        }
     }
     freeTokens(s.tokens);
     return 0;
+}
+
+}  // namespace
+
+int DcdMETAR(std::string_view text, DecodedReport& record) { return decode(text, record, nullptr); }
+
+int DcdMETAR(std::string_view text, DecodedReport& record, DecodeTrace& trace) {
+    trace.remarks_at = DecodeTrace::NO_REMARKS;
+    trace.unparsed.clear();
+    return decode(text, record, &trace);
+}
+
+bool cloud_layer_whole(const char* text) {
+    static constexpr std::string_view TYPES[] = {"", "///", "CB", "TCU", "CU", "SC", "ST", "NS",
+                                                 "AS", "AC", "CS", "CC", "CI"};
+    const std::string_view t(text);
+    if (t.size() < 6) return false;
+    const std::string_view height = t.substr(3, 3);
+    if (height != "///" && !digits_at(text + 3, 3)) return false;
+    const std::string_view rest = t.substr(6);
+    for (const std::string_view type : TYPES) {
+        if (rest == type) return true;
+    }
+    return false;
 }

@@ -609,6 +609,9 @@ const char MORE_HELP_TEXT[] =
     "  --metar-file FILE   decode every line of FILE (\"-\": standard input) as\n"
     "                      --metar does, or as JSON Lines with --json\n"
     "  --metarwx-file FILE the same in the units of --metarwx\n"
+    "  --reference-date YYYY-MM  the month the reports belong to, for the full\n"
+    "                      observation time of --json (\"observed_utc\"); without\n"
+    "                      it a report's day is the latest not after --now + 1 day\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -623,7 +626,8 @@ const char MORE_HELP_TEXT[] =
     "  ephemix -y 2016 -m 12 -d 18 52.5N 13.4E --tz Europe/Berlin -a %H:%M -b '%d %b %H:%M %Z'\n"
     "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n"
     "  ephemix 28.6N 77.2E -t 5.5 --json | jq -r .moon_phase.name\n"
-    "  tail -f feed.txt | ephemix --metar-file - --json\n";
+    "  tail -f feed.txt | ephemix --metar-file - --json\n"
+    "  ephemix --metar-file archive-2010-11.txt --json --reference-date 2010-11\n";
 
 }  // namespace
 
@@ -650,8 +654,8 @@ namespace {
 
 // One report of "--metar", "--metarwx" or "--metart", as its text or, with
 // json, as one JSON line; the decoder's answer (0, or its error number).
-int print_metar_report(const char* text, bool json) {
-    if (json) return print_metar_json(text);
+int print_metar_report(const char* text, bool json, const ReportReference& reference) {
+    if (json) return print_metar_json(text, &reference);
     std::string out;
     const int rc = metar_text_report(out, text);
     write_standard_output(out);
@@ -727,6 +731,14 @@ void set_metarwx(RunOptions& opt, char* value) {
     use_fahrenheit = 1;
 }
 void set_json(RunOptions& opt, char*) { opt.json = true; }
+void set_reference_date(RunOptions& opt, char* value) {
+    std::string why;
+    if (parse_reference_month(value, opt.reference, why)) {
+        opt.bad_reference_date.clear();
+    } else {
+        opt.bad_reference_date = option_and_value("--reference-date", value) + ": " + why;
+    }
+}
 void set_metar_file(RunOptions& opt, char* value) {
     opt.metar_file = value;
     opt.metar_file_given = true;
@@ -811,7 +823,7 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"-d",        true,  set_day,         false},
     {"--metar",   true,  set_metar,       false},
     {"--metarwx", true,  set_metarwx,     false},
-    {"--metart",  false, set_metar_test,  true},
+    {"--metart",  false, set_metar_test,  false},
     {"-t",        true,  set_offset,      false},
     {"-o",        true,  set_outline,     false},
     {"-n",        true,  read_and_ignore, false},
@@ -822,6 +834,7 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"--json",          false, set_json,          false},
     {"--metar-file",    true,  set_metar_file,    false},
     {"--metarwx-file",  true,  set_metarwx_file,  false},
+    {"--reference-date", true, set_reference_date, false},
 };
 
 // Options recognised only as the first argument of a pass; each ends the
@@ -983,7 +996,8 @@ void say_strays(RunOptions& opt, char** argv, StrayRun& run) {
     run = StrayRun{};
 }
 
-// "--metart" ends the passes: what comes after it is not read.
+// An option that ends the passes (none does now: "--metart" did, and a
+// "--json" after it was lost): what comes after it is not read.
 void say_ignored_after(RunOptions& opt, const char* option, int argc, char** argv, int next) {
     if (next >= argc) return;
     std::string text;
@@ -1156,20 +1170,26 @@ int ephemix_main(int argc, char** argv) {
         report_unknown_zone(opt.unknown_zone);
         return 2;
     }
+    // Likewise a month that is none: every observation time would be wrong.
+    if (!opt.bad_reference_date.empty()) {
+        warn_line(opt.bad_reference_date);
+        return 2;
+    }
+    opt.reference.now = present_moment(opt);
 
     // A JSON document ends with its own line end; every other mode ends
     // with one more newline.
     bool closing_newline = true;
     if (opt.metar_test) {
         closing_newline = !opt.json;
-        for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json);
+        for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json, opt.reference);
     } else if (opt.metar_file_given) {
         // One output per line of the file, each ending as a run ends.
         if (!flush_standard_output()) return finish_standard_output(1);
-        return finish_standard_output(decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1);
+        return finish_standard_output(decode_report_lines(opt.metar_file.c_str(), opt.json, 1, &opt.reference) ? 0 : 1);
     } else if (!opt.metar_text.empty()) {
         closing_newline = !opt.json;
-        const int rc = print_metar_report(opt.metar_text.c_str(), opt.json);
+        const int rc = print_metar_report(opt.metar_text.c_str(), opt.json, opt.reference);
         if (rc != 0) warn("METAR error " + std::to_string(rc), metar_error_advice(rc));
     } else if (opt.position_flags == 3) {
         const std::int64_t now = present_moment(opt);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "report_time.hpp"
 #include "sky_data.hpp"
 #include "time_zone.hpp"
 
@@ -50,6 +51,13 @@ struct RunOptions {
     // "--now": the present moment, seconds since 1970-01-01 00:00:00 UTC.
     bool now_given = false;
     std::int64_t now_seconds = 0;
+    // What the METAR's JSON resolves a day of the month against: the present
+    // moment (set from "--now" or the clock before a report is decoded) and
+    // the month of "--reference-date".
+    ReportReference reference;
+    // The diagnostic of a "--reference-date" value that is no month (the
+    // last one given wins): an error.
+    std::string bad_reference_date;
     // Whether "-y", "-m", "-d" were given; a missing one takes today's date.
     bool year_given = false;
     bool month_given = false;

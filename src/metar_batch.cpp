@@ -87,17 +87,18 @@ std::string_view station_object(const DecodedReport& record) {
 
 }  // namespace
 
-int metar_json_report(JsonBuffer& out, std::string_view text) {
+int metar_json_report(JsonBuffer& out, std::string_view text, const ReportReference* reference) {
     static DecodedReport record;
-    const int rc = DcdMETAR(text, record);
-    metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
+    static DecodeTrace trace;
+    const int rc = DcdMETAR(text, record, trace);
+    metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view(), &trace, reference);
     out.Put('\n');
     return rc;
 }
 
-int print_metar_json(std::string_view text) {
+int print_metar_json(std::string_view text, const ReportReference* reference) {
     JsonBuffer out;
-    const int rc = metar_json_report(out, text);
+    const int rc = metar_json_report(out, text, reference);
     write_standard_output(std::string_view(out.GetString(), out.GetSize()));
     return rc;
 }
@@ -163,7 +164,7 @@ bool output_is_live(int fd) {
 
 }  // namespace
 
-bool decode_report_lines(const char* path, bool json, int out_fd) {
+bool decode_report_lines(const char* path, bool json, int out_fd, const ReportReference* reference) {
     // An empty name (a script's unset variable) names no file.
     if (*path == '\0') {
         warn("\"\"", std::strerror(ENOENT));
@@ -201,7 +202,7 @@ bool decode_report_lines(const char* path, bool json, int out_fd) {
         }
         if (line.empty()) continue;
         if (json) {
-            metar_json_report(json_out, line);
+            metar_json_report(json_out, line, reference);
             if (live || json_out.GetSize() >= OUTPUT_CHUNK) write_error = write_out(out_fd, json_out);
         } else {
             metar_text_report(out, line);
