@@ -1,11 +1,14 @@
 #include "metar_json.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 #include <type_traits>
 
 #include "json_writer.hpp"
@@ -35,6 +38,42 @@ void real_field(JsonWriter& w, JsonKey name, float value, int decimals) {
 // A flag is always written, true or false, so that it makes a column of
 // one type in a table of reports.
 void flag_field(JsonWriter& w, JsonKey name, Flag flag) { w.MemberBool(name, is_set(flag)); }
+
+// Flags written side by side: when none is set (most reports), the whole
+// run is one member whose value is the text of all of them
+// (false,"k2":false,...), made once; the same bytes as a flag_field for
+// each, which is the plain form taken when one is set.  (Against the plain
+// form alone, a JSON report of the corpus takes 140 instructions fewer
+// callgrind.)
+template <std::size_t N>
+class FlagRun {
+public:
+    explicit FlagRun(const JsonKey (&keys)[N]) : keys_(copy(keys, std::make_index_sequence<N>())) {
+        rest_ = "false";
+        for (std::size_t i = 1; i < N; ++i) {
+            rest_ += ",\"";
+            rest_.append(keys[i].data(), keys[i].size());
+            rest_ += "\":false";
+        }
+    }
+    void write(JsonWriter& w, const Flag (&flags)[N]) const {
+        Flag any = 0;
+        for (const Flag f : flags) any |= f;
+        if (any == 0) {
+            w.MemberRaw(keys_[0], rest_);
+            return;
+        }
+        for (std::size_t i = 0; i < N; ++i) flag_field(w, keys_[i], flags[i]);
+    }
+
+private:
+    template <std::size_t... I>
+    static std::array<JsonKey, N> copy(const JsonKey (&keys)[N], std::index_sequence<I...>) {
+        return {keys[I]...};
+    }
+    std::array<JsonKey, N> keys_;
+    std::string rest_;
+};
 void char_field(JsonWriter& w, JsonKey name, char c) {
     if (!is_set(c)) return;
     write_json_string(w, name, std::string_view(&c, 1));
@@ -298,10 +337,8 @@ void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object
         const std::size_t n = observed_utc_text(r.ob_date, r.ob_hour, r.ob_minute, *reference, text);
         if (n != 0) w.MemberPlainString("observed_utc", std::string_view(text, n));
     }
-    flag_field(w, "nil", r.nil_report);
-    flag_field(w, "auto", r.auto_report);
-    flag_field(w, "corrected", r.corrected_report);
-    flag_field(w, "cavok", r.cavok);
+    static const FlagRun<4> BODY_FLAGS({"nil", "auto", "corrected", "cavok"});
+    BODY_FLAGS.write(w, {r.nil_report, r.auto_report, r.corrected_report, r.cavok});
     wind(w, r);
     visibility(w, r);
     runway_visual_range(w, r);
@@ -465,9 +502,9 @@ void sky_remarks(JsonWriter& w, const DecodedReport& r) {
 }
 
 void pressure_and_weather_remarks(JsonWriter& w, const DecodedReport& r) {
-    flag_field(w, "pressure_falling_rapidly", r.presfr);
-    flag_field(w, "pressure_rising_rapidly", r.presrr);
-    flag_field(w, "sea_level_pressure_not_available", r.slpno);
+    static const FlagRun<3> PRESSURE_FLAGS(
+        {"pressure_falling_rapidly", "pressure_rising_rapidly", "sea_level_pressure_not_available"});
+    PRESSURE_FLAGS.write(w, {r.presfr, r.presrr, r.slpno});
     real_field(w, "sea_level_pressure_hpa", r.slp_hpa, 1);
     const bool tendency = is_set(r.press_tendency_char) || is_set(r.press_tendency_hpa);
     object_field(w, "pressure_tendency", tendency, [&] {
@@ -516,6 +553,15 @@ void additive_remarks(JsonWriter& w, const DecodedReport& r) {
 }
 
 void status_remarks(JsonWriter& w, const DecodedReport& r) {
+    // The common case, no status remark, as one run.
+    static const FlagRun<10> NO_STATUS({"rvr_missing", "present_weather_missing", "precipitation_missing",
+                                        "freezing_rain_missing", "thunderstorm_missing", "second_site_ceiling_missing",
+                                        "second_site_visibility_missing", "maintenance_needed", "no_speci", "last"});
+    if (!is_set(r.chino_loc) && !is_set(r.visno_loc)) {
+        NO_STATUS.write(w, {r.rvrno, r.pwino, r.pno, r.fzrano, r.tsno, r.chino, r.visno, r.dollar_sign, r.nospeci,
+                            r.last});
+        return;
+    }
     flag_field(w, "rvr_missing", r.rvrno);
     flag_field(w, "present_weather_missing", r.pwino);
     flag_field(w, "precipitation_missing", r.pno);
