@@ -2,9 +2,10 @@
 //
 // Every field that the report set is written, with its unit in its key
 // (speed_kt, visibility distance_sm / distance_m / distance_km,
-// temperature_c, altimeter_inhg, sea_level_pressure_hpa, height_ft); fields
-// that were not reported are left out.  The units are those of the report
-// in both unit modes.  The object's shape is described by
+// temperature_c, altimeter_inhg, sea_level_pressure_hpa, height_ft); every
+// flag is written, true or false; other fields that were not reported are
+// left out.  Values computed from the report (metar_derived) follow the
+// body.  The units are those of the report in both unit modes.  The object's shape is described by
 // schemas/metar.schema.json.
 #pragma once
 

@@ -18,24 +18,11 @@ import io
 import json
 import numbers
 import os
-import subprocess
 import sys
 
 import pandas as pd
 
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def run(program, args, cwd):
-    emulator = os.environ.get("EPHEMIX_EMULATOR", "").split()
-    env = dict(os.environ, TZ="UTC", LC_ALL="C")
-    done = subprocess.run(emulator + [program] + args, cwd=cwd, env=env, capture_output=True, check=False)
-    if done.returncode != 0:
-        fail("exit status %d: %s" % (done.returncode, " ".join(args)))
-    return done.stdout.decode("utf-8")
+from schema_checks import fail, run
 
 
 def kind(value):
