@@ -76,6 +76,13 @@ void check_json_line(const JsonBuffer& buffer) {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag>(out.data(), out.size());
     require(!document.HasParseError() && document.IsObject());
+    // A decoded report lists what it did not take: tokens, never empty.
+    if (!document.HasMember("error")) {
+        require(document.HasMember("unparsed") && document["unparsed"].IsArray());
+        for (const auto& token : document["unparsed"].GetArray()) {
+            require(token.IsString() && token.GetStringLength() > 0);
+        }
+    }
 }
 
 bool separator(char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -144,7 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     use_fahrenheit = 0;
     JsonBuffer json;
-    metar_json_report(json, text);
+    // A month is given for inputs of odd length, so that both ways of
+    // resolving the observation's day are reached.
+    static const ReportReference present{1737936000, 0, 0};
+    static const ReportReference month{1737936000, 2000, 2};
+    metar_json_report(json, text, size % 2 == 0 ? &present : &month);
     check_json_line(json);
     check_remark_shortcut(text);
     check_beside(text);

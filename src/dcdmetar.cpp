@@ -1199,6 +1199,8 @@ bool begins_trend(const char* t) {
 // What the walk keeps of the groups beside the states between tokens.
 struct BesideScan {
     bool trend = false;  // from the first trend indicator on
+    // The trace's list of tokens not understood, when a trace is kept.
+    std::vector<TokenSpan>* unparsed = nullptr;
 };
 
 // The tokens [start, end) taken by `state`: their values beside the
@@ -1250,7 +1252,9 @@ int at_skip(char** at, bool more, DecodedReport& r, BesideScan& b) {
     int used = 1;
     if (b.trend && trend_group(at, r, used) && (used == 1 || more)) return used;
     if (beside_group(at, more, r, used)) return used;
-    r.unparsed.add(static_cast<std::uint32_t>(at[0] - g_tokens.chars), static_cast<std::uint32_t>(std::strlen(at[0])));
+    const TokenSpan token{static_cast<std::uint32_t>(at[0] - g_tokens.chars), static_cast<std::uint32_t>(std::strlen(at[0]))};
+    r.unparsed.add(token.offset, token.length);
+    if (b.unparsed != nullptr) b.unparsed->push_back(token);
     return 1;
 }
 
@@ -1261,7 +1265,16 @@ int DcdMETAR(const char* text, DecodedReport& record) {
     return DcdMETAR(std::string_view(text), record);
 }
 
-int DcdMETAR(std::string_view text, DecodedReport& record) {
+namespace {
+
+// The token at position i of the list as a byte range of the text: the
+// list's tokens point into the copy of the text that starts at
+// g_tokens.chars.
+TokenSpan token_span(char** tokens, int i) {
+    return {static_cast<std::uint32_t>(tokens[i] - g_tokens.chars), static_cast<std::uint32_t>(std::strlen(tokens[i]))};
+}
+
+int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
     InitDcdMETAR(record);
     const SplitResult split = split_tokens(text.data(), text.size(), METAR_SEPARATORS);
     // No storage for the working copy or the token list: the same answer as
@@ -1273,6 +1286,7 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
 
     BodyScan s{g_tokens.list};
     BesideScan beside;
+    if (trace != nullptr) beside.unparsed = &trace->unparsed;
     bool in_body = true;
     while (s.tokens[s.index] != nullptr && in_body) {
         const char* token = s.tokens[s.index];
@@ -1298,6 +1312,7 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
         } else {
             const int state = s.state;
             const BodyState& row = BODY_STATES[state];
+            const int at = s.index;
             const bool ok = row.on_token != nullptr ? row.on_token(token, record, s.index)
                                                     : row.on_position(s.tokens + s.index, record, s.index);
             s.state = row.next;
@@ -1305,6 +1320,12 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
                 s.decoded(state);
                 // In a trend, every token is the trend's too.
                 if (beside.trend) after_state(s.tokens, start, s.index, state, record, beside);
+                if (trace != nullptr && state == 15) {
+                    for (int i = at; i < s.index; ++i) {
+                        if (isCldLayer(s.tokens[i]) && !cloud_layer_whole(s.tokens[i]))
+                            trace->unparsed.push_back(token_span(s.tokens, i));
+                    }
+                }
             } else if (state == 1) {
                 freeTokens(s.tokens);
                 return 12;
@@ -1312,8 +1333,41 @@ int DcdMETAR(std::string_view text, DecodedReport& record) {
         }
     }
     if (equals(s.tokens[s.index], "RMK")) {
-        DcdMTRmk(s.tokens, record);
+        if (trace == nullptr) {
+            DcdMTRmk(s.tokens, record);
+        } else {
+            const TokenSpan rmk = token_span(s.tokens, s.index);
+            trace->remarks_at = rmk.offset + rmk.length;
+            static std::vector<int> skipped;
+            skipped.clear();
+            DcdMTRmk(s.tokens, record, &skipped);
+            for (const int i : skipped) trace->unparsed.push_back(token_span(s.tokens, i));
+        }
     }
     freeTokens(s.tokens);
     return 0;
+}
+
+}  // namespace
+
+int DcdMETAR(std::string_view text, DecodedReport& record) { return decode(text, record, nullptr); }
+
+int DcdMETAR(std::string_view text, DecodedReport& record, DecodeTrace& trace) {
+    trace.remarks_at = DecodeTrace::NO_REMARKS;
+    trace.unparsed.clear();
+    return decode(text, record, &trace);
+}
+
+bool cloud_layer_whole(const char* text) {
+    static constexpr std::string_view TYPES[] = {"", "///", "CB", "TCU", "CU", "SC", "ST", "NS",
+                                                 "AS", "AC", "CS", "CC", "CI"};
+    const std::string_view t(text);
+    if (t.size() < 6) return false;
+    const std::string_view height = t.substr(3, 3);
+    if (height != "///" && !digits_at(text + 3, 3)) return false;
+    const std::string_view rest = t.substr(6);
+    for (const std::string_view type : TYPES) {
+        if (rest == type) return true;
+    }
+    return false;
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "common.hpp"
 #include "report_groups.hpp"
@@ -287,6 +289,27 @@ int DcdMETAR(const char* text, DecodedReport& record);
 // The same for a text of known length, which may hold NULs (a line read from
 // a file): a NUL separates tokens as white space does.
 int DcdMETAR(std::string_view text, DecodedReport& record);
+
+// What a decode keeps beside the record, for a reader that wants to know
+// what the record does not hold: where the remarks begin, and the tokens
+// that were not understood, as byte ranges of the text.
+struct DecodeTrace {
+    static constexpr std::uint32_t NO_REMARKS = UINT32_MAX;
+    // The offset just after the first "RMK" token; NO_REMARKS without one.
+    std::uint32_t remarks_at = NO_REMARKS;
+    // In text order: the tokens that no recogniser took, and the cloud-layer
+    // tokens whose height or cloud type is not one (their cover and height
+    // still go into the record).
+    std::vector<TokenSpan> unparsed;
+};
+
+// DcdMETAR, also filling trace (emptied first).
+int DcdMETAR(std::string_view text, DecodedReport& record, DecodeTrace& trace);
+
+// True when a cloud-layer token that isCldLayer takes is one whole: a
+// three-digit height or "///", then nothing, "///", or a cloud type (CB,
+// TCU, or the other genera CU, SC, ST, NS, AS, AC, CS, CC, CI).
+bool cloud_layer_whole(const char* text);
 
 // The group state to resume with after a skipped token: 99 when both groups
 // are 99, else the last group plus 1.

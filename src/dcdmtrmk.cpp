@@ -1514,7 +1514,17 @@ std::uint64_t rows_for(const char* token, bool every_row) {
     return ROWS_BY_FIRST[static_cast<unsigned char>(token[0])];
 }
 
-void decode_remarks(char** tokens, DecodedReport& record, bool every_row) {
+// Whether the recogniser of a row, having taken its token, also took the
+// one before it, which the driver had passed over: the frequency word of
+// lightning ("OCNL LTGIC"), the phenomenon of a partial obscuration
+// ("FG FEW000").
+bool reads_token_before(ChainStep offer, const char* before) {
+    if (offer == offer_part_obscur) return true;
+    if (offer == &::offer<isLTGfreq>) return equals(before, "OCNL") || equals(before, "FRQ") || equals(before, "CONS");
+    return false;
+}
+
+void decode_remarks(char** tokens, DecodedReport& record, bool every_row, std::vector<int>* skipped) {
     if (tokens == nullptr) return;
     int rmk = 0;
     while (tokens[rmk] != nullptr && !equals(tokens[rmk], "RMK")) ++rmk;
@@ -1532,20 +1542,32 @@ void decode_remarks(char** tokens, DecodedReport& record, bool every_row) {
             const std::uint64_t due = rows_for(tokens[scan.pos], every_row) & (EVERY_ROW << row);
             if (due == 0) break;
             row = static_cast<std::size_t>(std::countr_zero(due));
+            const int at = scan.pos;
             recognised = REMARK_CHAIN[row].offer(tokens + scan.pos, record, scan);
+            if (recognised && skipped != nullptr && !skipped->empty() && skipped->back() == at - 1 &&
+                reads_token_before(REMARK_CHAIN[row].offer, tokens[at - 1])) {
+                skipped->pop_back();
+            }
             if (recognised && REMARK_CHAIN[row].reset_on_repeat != nullptr && ++occurrences[row] >= 2) {
                 REMARK_CHAIN[row].reset_on_repeat(record);
             }
         }
-        if (!recognised && tokens[scan.pos] != nullptr) ++scan.pos;
+        if (!recognised && tokens[scan.pos] != nullptr) {
+            if (skipped != nullptr) skipped->push_back(scan.pos);
+            ++scan.pos;
+        }
     }
 }
 
 }  // namespace
 
-void DcdMTRmk(char** tokens, DecodedReport& record) { decode_remarks(tokens, record, false); }
+void DcdMTRmk(char** tokens, DecodedReport& record, std::vector<int>* skipped) {
+    decode_remarks(tokens, record, false, skipped);
+}
 
-void DcdMTRmkEveryRow(char** tokens, DecodedReport& record) { decode_remarks(tokens, record, true); }
+void DcdMTRmkEveryRow(char** tokens, DecodedReport& record, std::vector<int>* skipped) {
+    decode_remarks(tokens, record, true, skipped);
+}
 
 bool remark_shortcut_agrees(char** tokens) {
     static const DecodedReport start = [] {
@@ -1561,7 +1583,9 @@ bool remark_shortcut_agrees(char** tokens) {
     DecodedReport every;
     std::memcpy(&shortcut, &start, sizeof start);
     std::memcpy(&every, &start, sizeof start);
-    DcdMTRmk(tokens, shortcut);
-    DcdMTRmkEveryRow(tokens, every);
-    return std::memcmp(&shortcut, &every, sizeof shortcut) == 0;
+    std::vector<int> shortcut_skipped;
+    std::vector<int> every_skipped;
+    DcdMTRmk(tokens, shortcut, &shortcut_skipped);
+    DcdMTRmkEveryRow(tokens, every, &every_skipped);
+    return std::memcmp(&shortcut, &every, sizeof shortcut) == 0 && shortcut_skipped == every_skipped;
 }

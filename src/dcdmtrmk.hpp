@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "dcdmetar.hpp"
 
@@ -10,15 +11,18 @@
 // remark recognisers in a fixed order; a token that none accepts is skipped.
 // A group decoded a second time in one report has its fields reset (the
 // repeat rule).  Fields the remarks do not mention keep their values.
-void DcdMTRmk(char** tokens, DecodedReport& record);
+// With `skipped`, the positions of the tokens that no recogniser took are
+// appended to it, in order ("RADAT" and the token after it are taken, as
+// stepped over on purpose).
+void DcdMTRmk(char** tokens, DecodedReport& record, std::vector<int>* skipped = nullptr);
 
 // The same, offering every position to every row of the chain.  DcdMTRmk
 // offers a token only to the rows whose recogniser can take a token that
 // begins with its first character.
-void DcdMTRmkEveryRow(char** tokens, DecodedReport& record);
+void DcdMTRmkEveryRow(char** tokens, DecodedReport& record, std::vector<int>* skipped = nullptr);
 
 // True when DcdMTRmk and DcdMTRmkEveryRow make byte-identical records of
-// tokens (the tests and fuzz_metar check it).  Both start from a reset record
+// tokens and skip the same tokens (the tests and fuzz_metar check it).  Both start from a reset record
 // whose two partial-obscuration amounts are set, so that the remark form of
 // that group is reached too.
 bool remark_shortcut_agrees(char** tokens);

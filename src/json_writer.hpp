@@ -141,6 +141,16 @@ public:
         std::memcpy(m.value, "true", 4);
         end_member(m, m.value + 4);
     }
+    void MemberBool(JsonKey key, bool value) {
+        const Member m = begin_member(key, 5);
+        if (value) {
+            std::memcpy(m.value, "true", 4);
+            end_member(m, m.value + 4);
+        } else {
+            std::memcpy(m.value, "false", 5);
+            end_member(m, m.value + 5);
+        }
+    }
     // json: a JSON value written by this program (a number, an object).
     void MemberRaw(JsonKey key, std::string_view json) {
         const Member m = begin_member(key, json.size());

@@ -619,8 +619,10 @@ const char MORE_HELP_TEXT[] =
     "  --at TIME           with a TAF: the forecast for that instant,\n"
     "                      YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS\n"
     "  --hourly            with a TAF: the forecast for every hour of its validity\n"
-    "  --reference-date YYYY-MM  the month of the reports' day-of-month times\n"
-    "                      (archives), instead of the month of the present moment\n"
+    "  --reference-date YYYY-MM  the month that the reports' day-of-month times\n"
+    "                      belong to (a METAR's observed_utc in --json, a TAF's\n"
+    "                      times), for archives; without it a day is the latest\n"
+    "                      not after --now (or the clock) + 1 day\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -636,7 +638,8 @@ const char MORE_HELP_TEXT[] =
     "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n"
     "  ephemix 28.6N 77.2E -t 5.5 --json | jq -r .moon_phase.name\n"
     "  tail -f feed.txt | ephemix --metar-file - --json\n"
-    "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --at 2023-06-04T15:00Z\n";
+    "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --at 2023-06-04T15:00Z\n\n"
+    "  ephemix --metar-file archive-2010-11.txt --json --reference-date 2010-11\n";
 
 }  // namespace
 
@@ -663,8 +666,8 @@ namespace {
 
 // One report of "--metar", "--metarwx" or "--metart", as its text or, with
 // json, as one JSON line; the decoder's answer (0, or its error number).
-int print_metar_report(const char* text, bool json) {
-    if (json) return print_metar_json(text);
+int print_metar_report(const char* text, bool json, const ReportReference& reference) {
+    if (json) return print_metar_json(text, &reference);
     std::string out;
     const int rc = metar_text_report(out, text);
     write_standard_output(out);
@@ -740,6 +743,14 @@ void set_metarwx(RunOptions& opt, char* value) {
     use_fahrenheit = 1;
 }
 void set_json(RunOptions& opt, char*) { opt.json = true; }
+void set_reference_date(RunOptions& opt, char* value) {
+    std::string why;
+    if (parse_reference_month(value, opt.reference, why)) {
+        opt.bad_reference_date.clear();
+    } else {
+        opt.bad_reference_date = option_and_value("--reference-date", value) + ": " + why;
+    }
+}
 void set_metar_file(RunOptions& opt, char* value) {
     opt.metar_file = value;
     opt.metar_file_given = true;
@@ -813,10 +824,6 @@ void invalid_value(RunOptions& opt, const char* option, const char* value, const
     opt.invalid_argument = option_and_value(option, value);
     opt.invalid_why = why;
 }
-void set_reference_date(RunOptions& opt, char* value) {
-    std::string why;
-    if (!parse_reference_month(value, opt.reference, why)) invalid_value(opt, "--reference-date", value, why);
-}
 void set_taf(RunOptions& opt, char* value) { opt.taf_text = value; }
 void set_tafwx(RunOptions& opt, char* value) {
     opt.taf_text = value;
@@ -858,7 +865,7 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"-d",        true,  set_day,         false},
     {"--metar",   true,  set_metar,       false},
     {"--metarwx", true,  set_metarwx,     false},
-    {"--metart",  false, set_metar_test,  true},
+    {"--metart",  false, set_metar_test,  false},
     {"-t",        true,  set_offset,      false},
     {"-o",        true,  set_outline,     false},
     {"-n",        true,  read_and_ignore, false},
@@ -1037,7 +1044,8 @@ void say_strays(RunOptions& opt, char** argv, StrayRun& run) {
     run = StrayRun{};
 }
 
-// "--metart" ends the passes: what comes after it is not read.
+// An option that ends the passes (none does now: "--metart" did, and a
+// "--json" after it was lost): what comes after it is not read.
 void say_ignored_after(RunOptions& opt, const char* option, int argc, char** argv, int next) {
     if (next >= argc) return;
     std::string text;
@@ -1210,6 +1218,12 @@ int ephemix_main(int argc, char** argv) {
         report_unknown_zone(opt.unknown_zone);
         return 2;
     }
+    // Likewise a month that is none: every observation time would be wrong.
+    if (!opt.bad_reference_date.empty()) {
+        warn_line(opt.bad_reference_date);
+        return 2;
+    }
+    opt.reference.now = present_moment(opt);
 
     if (!opt.invalid_argument.empty()) {
         warn(opt.invalid_argument, opt.invalid_why);
@@ -1221,14 +1235,14 @@ int ephemix_main(int argc, char** argv) {
     bool closing_newline = true;
     if (opt.metar_test) {
         closing_newline = !opt.json;
-        for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json);
+        for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json, opt.reference);
     } else if (opt.metar_file_given) {
         // One output per line of the file, each ending as a run ends.
         if (!flush_standard_output()) return finish_standard_output(1);
-        return finish_standard_output(decode_report_lines(opt.metar_file.c_str(), opt.json) ? 0 : 1);
+        return finish_standard_output(decode_report_lines(opt.metar_file.c_str(), opt.json, 1, &opt.reference) ? 0 : 1);
     } else if (!opt.metar_text.empty()) {
         closing_newline = !opt.json;
-        const int rc = print_metar_report(opt.metar_text.c_str(), opt.json);
+        const int rc = print_metar_report(opt.metar_text.c_str(), opt.json, opt.reference);
         if (rc != 0) warn("METAR error " + std::to_string(rc), metar_error_advice(rc));
     } else if (opt.taf_file_given || !opt.taf_text.empty()) {
         TafQuery query;
@@ -1236,7 +1250,6 @@ int ephemix_main(int argc, char** argv) {
         query.at = opt.at_seconds;
         query.hourly = opt.hourly;
         query.reference = opt.reference;
-        query.reference.now = present_moment(opt);
         if (opt.taf_file_given) {
             if (!flush_standard_output()) return finish_standard_output(1);
             const LineDecoder taf = taf_line_decoder(query);

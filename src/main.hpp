@@ -51,14 +51,18 @@ struct RunOptions {
     // "--now": the present moment, seconds since 1970-01-01 00:00:00 UTC.
     bool now_given = false;
     std::int64_t now_seconds = 0;
+    // What the METAR's JSON resolves a day of the month against: the present
+    // moment (set from "--now" or the clock before a report is decoded) and
+    // the month of "--reference-date".
+    ReportReference reference;
+    // The diagnostic of a "--reference-date" value that is no month (the
+    // last one given wins): an error.
+    std::string bad_reference_date;
     // Whether "-y", "-m", "-d" were given; a missing one takes today's date.
     bool year_given = false;
     bool month_given = false;
     bool day_given = false;
     ArgumentNotes notes;
-    // "--reference-date YYYY-MM": the month that the day-of-month times of
-    // reports belong to; `reference.now` is the present moment.
-    ReportReference reference;
     // "--taf", "--tafwx": one TAF; "--taf-file", "--tafwx-file": a file of
     // them, one per line.
     std::string taf_text;
@@ -68,7 +72,7 @@ struct RunOptions {
     bool at_given = false;
     std::int64_t at_seconds = 0;
     bool hourly = false;
-    // An option value that the run cannot go on without ("--at", "--reference-date"):
+    // An option value that the run cannot go on without ("--at"):
     // the diagnostic's argument and what is wrong; the run ends with exit status 2.
     std::string invalid_argument;
     std::string invalid_why;

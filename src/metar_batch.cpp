@@ -87,17 +87,18 @@ std::string_view station_object(const DecodedReport& record) {
 
 }  // namespace
 
-int metar_json_report(JsonBuffer& out, std::string_view text) {
+int metar_json_report(JsonBuffer& out, std::string_view text, const ReportReference* reference) {
     static DecodedReport record;
-    const int rc = DcdMETAR(text, record);
-    metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view());
+    static DecodeTrace trace;
+    const int rc = DcdMETAR(text, record, trace);
+    metar_json(out, text, rc, record, rc == 0 ? station_object(record) : std::string_view(), &trace, reference);
     out.Put('\n');
     return rc;
 }
 
-int print_metar_json(std::string_view text) {
+int print_metar_json(std::string_view text, const ReportReference* reference) {
     JsonBuffer out;
-    const int rc = metar_json_report(out, text);
+    const int rc = metar_json_report(out, text, reference);
     write_standard_output(std::string_view(out.GetString(), out.GetSize()));
     return rc;
 }
@@ -163,10 +164,12 @@ bool output_is_live(int fd) {
 
 }  // namespace
 
-bool decode_report_lines(const char* path, bool json, int out_fd) {
+bool decode_report_lines(const char* path, bool json, int out_fd, const ReportReference* reference) {
     const LineDecoder metar{[](std::string& out, std::string_view line, const void*) { metar_text_report(out, line); },
-                            [](JsonBuffer& out, std::string_view line, const void*) { metar_json_report(out, line); },
-                            nullptr};
+                            [](JsonBuffer& out, std::string_view line, const void* context) {
+                                metar_json_report(out, line, static_cast<const ReportReference*>(context));
+                            },
+                            reference};
     return decode_report_lines(path, json, metar, out_fd);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json_writer.hpp"
+#include "report_time.hpp"
 
 // Every ASCII white-space character in [begin, end) made a space, as the
 // input banner shows a report's text (METAR_SEPARATORS separate its tokens,
@@ -27,11 +28,12 @@ int metar_text_report(std::string& out, std::string_view text);
 
 // One report as a JSON object and a line end, appended to out (a NUL of the
 // text is kept in "input" as \u0000): the one path of every report of the
-// METAR modes with "--json"; the decoder's answer.
-int metar_json_report(JsonBuffer& out, std::string_view text);
+// METAR modes with "--json"; the decoder's answer.  With `reference` the
+// object holds the full observation time ("observed_utc").
+int metar_json_report(JsonBuffer& out, std::string_view text, const ReportReference* reference = nullptr);
 // The same written to standard output ("--metar", "--metarwx" and "--metart"
 // with "--json"; a failed write is recorded by write_standard_output).
-int print_metar_json(std::string_view text);
+int print_metar_json(std::string_view text, const ReportReference* reference = nullptr);
 
 // Decodes every line of the file at path ("-": standard input) and writes,
 // for each line in the order read, what "--metar"/"--metarwx" prints for it
@@ -45,8 +47,8 @@ int print_metar_json(std::string_view text);
 // cannot be opened or read, or the output cannot be written (one diagnostic
 // line has been written; reading stops at a failed write).  An empty path
 // names no file.  The output goes to the file descriptor out_fd (standard
-// output by default).
-bool decode_report_lines(const char* path, bool json, int out_fd = 1);
+// output by default).  `reference`: as for metar_json_report.
+bool decode_report_lines(const char* path, bool json, int out_fd = 1, const ReportReference* reference = nullptr);
 
 // What decodes one line of a file of reports, as text or as a JSON line
 // (with its line end); `context` is passed to both as given.

@@ -225,7 +225,7 @@ inline constexpr MetarLine METAR_LINES[] = {
     numbered_line(Show::Text, METAR_EACH(cloud, cloud_type), "cloud%dt              : %s\n", "cover"),
     numbered_line(Show::FeetAsMetres, METAR_EACH(cloud, cloud_hgt_ft), "cloud%dh              : %.0f\n", "height_ft",
                   "cloud%dh              : %d\n"),
-    line(Show::Text, METAR_EACH(cloud, other_cld_phenom), "other_cloud_phenom   : %s\n", "phenomenon"),
+    line(Show::Text, METAR_EACH(cloud, other_cld_phenom), "other_cloud_phenom   : %s\n", "cloud_type"),
     end_group(),
 
     line(Show::WholeCelsius, METAR_FIELD(temperature), "temperature          : %d\n", "temperature_c"),

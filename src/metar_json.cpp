@@ -1,12 +1,19 @@
 #include "metar_json.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 #include <type_traits>
 
 #include "json_writer.hpp"
 #include "report_groups_json.hpp"
+#include "metar_derived.hpp"
 
 namespace {
 
@@ -29,13 +36,69 @@ void real_field(JsonWriter& w, JsonKey name, float value, int decimals) {
     if (!is_set(value) || !std::isfinite(value)) return;
     write_json_fixed(w, name, value, decimals);
 }
-void flag_field(JsonWriter& w, JsonKey name, Flag flag) {
-    if (!is_set(flag)) return;
-    w.MemberTrue(name);
-}
+// A flag is always written, true or false, so that it makes a column of
+// one type in a table of reports.
+void flag_field(JsonWriter& w, JsonKey name, Flag flag) { w.MemberBool(name, is_set(flag)); }
+
+// Flags written side by side: when none is set (most reports), the whole
+// run is one member whose value is the text of all of them
+// (false,"k2":false,...), made once; the same bytes as a flag_field for
+// each, which is the plain form taken when one is set.  (Against the plain
+// form alone, a JSON report of the corpus takes 140 instructions fewer
+// callgrind.)
+template <std::size_t N>
+class FlagRun {
+public:
+    explicit FlagRun(const JsonKey (&keys)[N]) : keys_(copy(keys, std::make_index_sequence<N>())) {
+        rest_ = "false";
+        for (std::size_t i = 1; i < N; ++i) {
+            rest_ += ",\"";
+            rest_.append(keys[i].data(), keys[i].size());
+            rest_ += "\":false";
+        }
+    }
+    void write(JsonWriter& w, const Flag (&flags)[N]) const {
+        Flag any = 0;
+        for (const Flag f : flags) any |= f;
+        if (any == 0) {
+            w.MemberRaw(keys_[0], rest_);
+            return;
+        }
+        for (std::size_t i = 0; i < N; ++i) flag_field(w, keys_[i], flags[i]);
+    }
+
+private:
+    template <std::size_t... I>
+    static std::array<JsonKey, N> copy(const JsonKey (&keys)[N], std::index_sequence<I...>) {
+        return {keys[I]...};
+    }
+    std::array<JsonKey, N> keys_;
+    std::string rest_;
+};
 void char_field(JsonWriter& w, JsonKey name, char c) {
     if (!is_set(c)) return;
     write_json_string(w, name, std::string_view(&c, 1));
+}
+
+// A number given in tenths, as a decimal without a trailing zero ("1013",
+// "1013.2", "-0.5").
+void tenths_field(JsonWriter& w, JsonKey name, long long tenths) {
+    char text[32];
+    char* end = text + sizeof text;
+    char* p = end;
+    const bool negative = tenths < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(tenths) : static_cast<unsigned long long>(tenths);
+    if (u % 10 != 0) {
+        *--p = static_cast<char>('0' + u % 10);
+        *--p = '.';
+    }
+    u /= 10;
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative) *--p = '-';
+    w.MemberRaw(name, std::string_view(p, static_cast<std::size_t>(end - p)));
 }
 
 // An object written only when one of its fields is reported: `fill` writes
@@ -49,6 +112,71 @@ void object_field(JsonWriter& w, JsonKey name, bool any_set, Fill fill) {
 }
 
 // ---- The body ----------------------------------------------------------------
+
+// The day's date of resolve_day_time, as "YYYY-MM-DDT", kept for each day of
+// the month while the reference stays the same, where all of that day's
+// times fall on the same date (its 00:00 and 23:59 resolve 86,340 seconds
+// apart): a report then costs a copy and four digits, not a resolution and
+// a formatted text.  (Against resolve_day_time and rfc3339_utc for every
+// report, snprintf's, a JSON report of the corpus takes ~3,600 instructions
+// fewer; callgrind.)  Other days take the plain form.
+struct DayDates {
+    ReportReference reference{-1, -1, -1};
+    bool known[32] = {};
+    bool whole_day[32] = {};
+    char date[32][11] = {};
+};
+
+std::size_t observed_utc_plain(int day, int hour, int minute, const ReportReference& ref, char* out) {
+    const std::optional<std::int64_t> at = resolve_day_time(day, hour, minute, ref);
+    if (!at) return 0;
+    const std::string text = rfc3339_utc(*at);
+    if (text.size() >= OBSERVED_TEXT) return 0;
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+}
+
+}  // namespace
+
+std::size_t observed_utc_text(int day, int hour, int minute, const ReportReference& ref, char* out) {
+    static DayDates cache;
+    if (day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59) return 0;
+    if (cache.reference.now != ref.now || cache.reference.year != ref.year || cache.reference.month != ref.month) {
+        cache = DayDates{};
+        cache.reference = ref;
+    }
+    if (!cache.known[day]) {
+        cache.known[day] = true;
+        const std::optional<std::int64_t> first = resolve_day_time(day, 0, 0, ref);
+        const std::optional<std::int64_t> last = resolve_day_time(day, 23, 59, ref);
+        cache.whole_day[day] = first && last && *last - *first == 23 * 3600 + 59 * 60;
+        if (cache.whole_day[day]) {
+            const std::string text = rfc3339_utc(*first);
+            if (text.size() == 20) {
+                std::memcpy(cache.date[day], text.data(), 11);
+            } else {
+                cache.whole_day[day] = false;  // a year of more than four digits
+            }
+        }
+    }
+    if (!cache.whole_day[day]) return observed_utc_plain(day, hour, minute, ref, out);
+    std::memcpy(out, cache.date[day], 11);
+    const auto two = [&](std::size_t at, int value) {
+        out[at] = static_cast<char>('0' + value / 10);
+        out[at + 1] = static_cast<char>('0' + value % 10);
+    };
+    two(11, hour);
+    out[13] = ':';
+    two(14, minute);
+    std::memcpy(out + 16, ":00Z", 4);
+    return 20;
+}
+
+std::size_t observed_utc_text_plain(int day, int hour, int minute, const ReportReference& ref, char* out) {
+    return observed_utc_plain(day, hour, minute, ref, out);
+}
+
+namespace {
 
 // The station object's fields: the identifier, and what the directory says.
 void station_fields(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
@@ -165,6 +293,13 @@ void partial_obscuration(JsonWriter& w, const DecodedReport& r) {
     w.EndArray();
 }
 
+// A cloud type as a layer token may end with.
+bool cloud_layer_whole_suffix(const char* suffix) {
+    char token[10] = "FEW000";
+    std::memcpy(token + 6, suffix, std::min<std::size_t>(std::strlen(suffix), 3) + 1);
+    return cloud_layer_whole(token);
+}
+
 // Layers up to the first empty one, heights in feet.
 void sky_condition(JsonWriter& w, const DecodedReport& r) {
     if (!is_set(r.cloud[0].cloud_type)) return;
@@ -174,26 +309,41 @@ void sky_condition(JsonWriter& w, const DecodedReport& r) {
         w.StartObject();
         text_field(w, "cover", layer.cloud_type);
         int_field(w, "height_ft", layer.cloud_hgt_ft);
-        text_field(w, "phenomenon", layer.other_cld_phenom);
+        // Only a cloud type ("CB", "TCU"...): "///" (not observed) and
+        // anything else after the height are left out (a layer token with
+        // anything else is listed in "unparsed").
+        if (is_set(layer.other_cld_phenom) && std::strcmp(layer.other_cld_phenom, "///") != 0 &&
+            cloud_layer_whole_suffix(layer.other_cld_phenom)) {
+            text_field(w, "cloud_type", layer.other_cld_phenom);
+        }
         w.EndObject();
     }
     w.EndArray();
 }
 
-void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object, std::string_view input) {
+void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object, const ReportReference* reference) {
     text_field(w, "report_type", r.report_code_name);
     if (!station_object.empty()) {
         w.MemberRaw("station", station_object);
     }
-    object_field(w, "observed", is_set(r.ob_date) || is_set(r.ob_hour) || is_set(r.ob_minute), [&] {
-        int_field(w, "day", r.ob_date);
-        int_field(w, "hour", r.ob_hour);
-        int_field(w, "minute", r.ob_minute);
+    // A value out of its range (an hour of 28 from a token taken as the
+    // time) is not written.
+    const int day = is_set(r.ob_date) && r.ob_date >= 1 && r.ob_date <= 31 ? r.ob_date : UNSET_INT;
+    const int hour = is_set(r.ob_hour) && r.ob_hour >= 0 && r.ob_hour <= 23 ? r.ob_hour : UNSET_INT;
+    const int minute = is_set(r.ob_minute) && r.ob_minute >= 0 && r.ob_minute <= 59 ? r.ob_minute : UNSET_INT;
+    object_field(w, "observed", is_set(day) || is_set(hour) || is_set(minute), [&] {
+        int_field(w, "day", day);
+        int_field(w, "hour", hour);
+        int_field(w, "minute", minute);
     });
-    flag_field(w, "nil", r.nil_report);
-    flag_field(w, "auto", r.auto_report);
-    flag_field(w, "corrected", r.corrected_report);
-    flag_field(w, "cavok", r.cavok);
+    // The full time, when the day, hour and minute are all given.
+    if (reference != nullptr && is_set(r.ob_date) && is_set(r.ob_hour) && is_set(r.ob_minute)) {
+        char text[OBSERVED_TEXT];
+        const std::size_t n = observed_utc_text(r.ob_date, r.ob_hour, r.ob_minute, *reference, text);
+        if (n != 0) w.MemberPlainString("observed_utc", std::string_view(text, n));
+    }
+    static const FlagRun<4> BODY_FLAGS({"nil", "auto", "corrected", "cavok"});
+    BODY_FLAGS.write(w, {r.nil_report, r.auto_report, r.corrected_report, r.cavok});
     wind(w, r);
     visibility(w, r);
     runway_visual_range(w, r);
@@ -203,14 +353,32 @@ void body(JsonWriter& w, const DecodedReport& r, std::string_view station_object
     int_field(w, "vertical_visibility_ft", r.vert_vsby);
     int_field(w, "temperature_c", r.temperature);
     int_field(w, "dewpoint_c", r.dewpoint);
-    if (is_set(r.altimeter_inhg_present) && std::isfinite(r.altimeter_inhg)) {
-        write_json_fixed(w, "altimeter_inhg", r.altimeter_inhg, 2);
+    if (const std::optional<Altimeter> a = altimeter_both(r)) {
+        if (a->has_inhg) write_json_fixed(w, "altimeter_inhg", a->inhg, 2);
+        if (a->has_hpa) tenths_field(w, "altimeter_hpa", a->hpa_tenths);
     }
-    if (is_set(r.altimeter_hpa_present)) int_field(w, "altimeter_hpa", r.altimeter_hpa);
-    body_group_members(w, r, input);
+    body_group_members(w, r);
+}
+
+// Values computed from the report (metar_derived).
+void derived(JsonWriter& w, const DecodedReport& r) {
+    const std::optional<int> feet = ceiling_feet(r);
+    const std::optional<int> metres = visibility_metres(r);
+    if (feet) w.MemberInt("ceiling_ft", *feet);
+    if (metres) w.MemberInt("visibility_m", *metres);
+    if (const std::optional<FlightCategory> c = flight_category_of(metres, feet, sky_reported(r))) {
+        w.MemberPlainString("flight_category", flight_category_name(*c));
+    }
+    if (const std::optional<int> rh = relative_humidity_tenths(r)) tenths_field(w, "relative_humidity_percent", *rh);
 }
 
 // ---- The remarks ---------------------------------------------------------------
+
+// A remark visibility under the key of its unit: statute miles, or metres
+// when written as a number of metres (remark_visibility_in_metres).
+void remark_visibility(JsonWriter& w, JsonKey miles, JsonKey metres, float value, int decimals) {
+    real_field(w, remark_visibility_in_metres(value) ? metres : miles, value, decimals);
+}
 
 void wind_and_visibility_remarks(JsonWriter& w, const DecodedReport& r) {
     const bool tornadic = is_set(r.tornadic_type) || is_set(r.tornadic_begin_hour) ||
@@ -242,18 +410,21 @@ void wind_and_visibility_remarks(JsonWriter& w, const DecodedReport& r) {
         int_field(w, "minute", r.wind_shift_minute);
         flag_field(w, "frontal_passage", r.fropa);
     });
-    real_field(w, "tower_visibility_sm", r.tower_vsby, 2);
-    real_field(w, "surface_visibility_sm", r.surface_vsby, 2);
+    remark_visibility(w, "tower_visibility_sm", "tower_visibility_m", r.tower_vsby, 2);
+    remark_visibility(w, "surface_visibility_sm", "surface_visibility_m", r.surface_vsby, 2);
     object_field(w, "variable_visibility", is_set(r.min_vrbl_vsby) || is_set(r.max_vrbl_vsby), [&] {
-        real_field(w, "min_sm", r.min_vrbl_vsby, 4);
-        real_field(w, "max_sm", r.max_vrbl_vsby, 4);
+        // Both bounds in the unit of the larger ("VIS 0800V8000": metres).
+        const bool metres = remark_visibility_in_metres(r.min_vrbl_vsby) ||
+                            remark_visibility_in_metres(r.max_vrbl_vsby);
+        real_field(w, metres ? JsonKey("min_m") : JsonKey("min_sm"), r.min_vrbl_vsby, 4);
+        real_field(w, metres ? JsonKey("max_m") : JsonKey("max_sm"), r.max_vrbl_vsby, 4);
     });
     object_field(w, "second_site_visibility", is_set(r.vsby_2nd_site) || is_set(r.vsby_2nd_site_loc), [&] {
-        real_field(w, "distance_sm", r.vsby_2nd_site, 4);
+        remark_visibility(w, "distance_sm", "distance_m", r.vsby_2nd_site, 4);
         text_field(w, "location", r.vsby_2nd_site_loc);
     });
     object_field(w, "sector_visibility", is_set(r.sector_vsby) || is_set(r.sector_vsby_dir), [&] {
-        real_field(w, "distance_sm", r.sector_vsby, 2);
+        remark_visibility(w, "distance_sm", "distance_m", r.sector_vsby, 2);
         text_field(w, "direction", r.sector_vsby_dir);
     });
 }
@@ -337,14 +508,16 @@ void sky_remarks(JsonWriter& w, const DecodedReport& r) {
 }
 
 void pressure_and_weather_remarks(JsonWriter& w, const DecodedReport& r) {
-    flag_field(w, "pressure_falling_rapidly", r.presfr);
-    flag_field(w, "pressure_rising_rapidly", r.presrr);
-    flag_field(w, "sea_level_pressure_not_available", r.slpno);
+    static const FlagRun<3> PRESSURE_FLAGS(
+        {"pressure_falling_rapidly", "pressure_rising_rapidly", "sea_level_pressure_not_available"});
+    PRESSURE_FLAGS.write(w, {r.presfr, r.presrr, r.slpno});
     real_field(w, "sea_level_pressure_hpa", r.slp_hpa, 1);
     const bool tendency = is_set(r.press_tendency_char) || is_set(r.press_tendency_hpa);
     object_field(w, "pressure_tendency", tendency, [&] {
         int_field(w, "character", r.press_tendency_char);
-        real_field(w, "change_hpa", r.press_tendency_hpa, 1);
+        if (const std::optional<double> change = signed_pressure_tendency(r)) {
+            write_json_fixed(w, "change_hpa", *change, 1);
+        }
     });
     flag_field(w, "hail", r.hail);
     real_field(w, "hail_size_in", r.hail_size, 3);
@@ -386,6 +559,15 @@ void additive_remarks(JsonWriter& w, const DecodedReport& r) {
 }
 
 void status_remarks(JsonWriter& w, const DecodedReport& r) {
+    // The common case, no status remark, as one run.
+    static const FlagRun<10> NO_STATUS({"rvr_missing", "present_weather_missing", "precipitation_missing",
+                                        "freezing_rain_missing", "thunderstorm_missing", "second_site_ceiling_missing",
+                                        "second_site_visibility_missing", "maintenance_needed", "no_speci", "last"});
+    if (!is_set(r.chino_loc) && !is_set(r.visno_loc)) {
+        NO_STATUS.write(w, {r.rvrno, r.pwino, r.pno, r.fzrano, r.tsno, r.chino, r.visno, r.dollar_sign, r.nospeci,
+                            r.last});
+        return;
+    }
     flag_field(w, "rvr_missing", r.rvrno);
     flag_field(w, "present_weather_missing", r.pwino);
     flag_field(w, "precipitation_missing", r.pno);
@@ -400,17 +582,51 @@ void status_remarks(JsonWriter& w, const DecodedReport& r) {
     flag_field(w, "last", r.last);
 }
 
-// The remarks object holds what the groups after "RMK" set; it is left out
-// when they set nothing.
+// The remarks object holds what the groups after "RMK" set, and every flag
+// of the remarks (false when not reported).
 void remarks(JsonWriter& w, const DecodedReport& r) {
-    const std::size_t before = w.OptionalObject("remarks");
+    w.MemberObject("remarks");
     wind_and_visibility_remarks(w, r);
     lightning_and_weather_remarks(w, r);
     sky_remarks(w, r);
     pressure_and_weather_remarks(w, r);
     additive_remarks(w, r);
     status_remarks(w, r);
-    w.EndOptionalObject(before);
+    w.EndObject();
+}
+
+// The text after "RMK" as given (without the separators around it), and
+// the tokens that were not understood, in order.
+// Where the remarks begin without a "RMK" token: after a token that begins
+// with "RMK" glued to its text ("RMK/CB/NE", "RMKS/ CB ASSW", "RMK02 RH30"),
+// the "RMK" or "RMKS" and the slashes after it left out; npos when there
+// is none.
+std::size_t glued_remarks(std::string_view input) {
+    const auto separator = [](char c) { return c == '\0' || std::strchr(METAR_SEPARATORS, c) != nullptr; };
+    for (std::size_t at = input.find("RMK"); at != std::string_view::npos; at = input.find("RMK", at + 1)) {
+        if (at != 0 && !separator(input[at - 1])) continue;
+        std::size_t end = at + 3;
+        if (end + 1 < input.size() && input[end] == 'S' && input[end + 1] == '/') ++end;
+        while (end < input.size() && input[end] == '/') ++end;
+        return end;
+    }
+    return std::string_view::npos;
+}
+
+void trace_fields(JsonWriter& w, std::string_view input, const DecodeTrace& trace) {
+    std::size_t remarks_at = trace.remarks_at != DecodeTrace::NO_REMARKS ? trace.remarks_at : glued_remarks(input);
+    if (remarks_at <= input.size()) {
+        std::string_view rest = input.substr(remarks_at);
+        const auto separator = [](char c) { return c == '\0' || std::strchr(METAR_SEPARATORS, c) != nullptr; };
+        while (!rest.empty() && separator(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && separator(rest.back())) rest.remove_suffix(1);
+        write_json_string(w, "remarks_text", rest);
+    }
+    w.MemberArray("unparsed");
+    for (const TokenSpan& t : trace.unparsed) {
+        if (t.offset <= input.size()) write_json_string(w, input.substr(t.offset, t.length));
+    }
+    w.EndArray();
 }
 
 }  // namespace
@@ -447,7 +663,7 @@ void station_json(std::string& out, const DecodedReport& record, const StationRe
 }
 
 void metar_json(JsonBuffer& out, std::string_view input, int error, const DecodedReport& record,
-                std::string_view station_object) {
+                std::string_view station_object, const DecodeTrace* trace, const ReportReference* reference) {
     static JsonWriter w;  // kept: a writer allocates its stack when made
     w.Reset(out);
     w.StartObject();
@@ -455,8 +671,10 @@ void metar_json(JsonBuffer& out, std::string_view input, int error, const Decode
     if (error != 0) {
         w.MemberInt("error", error);
     } else {
-        body(w, record, station_object, input);
+        body(w, record, station_object, reference);
+        derived(w, record);
         remarks(w, record);
+        if (trace != nullptr) trace_fields(w, input, *trace);
     }
     w.EndObject();
 }

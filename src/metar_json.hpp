@@ -2,9 +2,10 @@
 //
 // Every field that the report set is written, with its unit in its key
 // (speed_kt, visibility distance_sm / distance_m / distance_km,
-// temperature_c, altimeter_inhg, sea_level_pressure_hpa, height_ft); fields
-// that were not reported are left out.  The units are those of the report
-// in both unit modes.  The object's shape is described by
+// temperature_c, altimeter_inhg, sea_level_pressure_hpa, height_ft); every
+// flag is written, true or false; other fields that were not reported are
+// left out.  Values computed from the report (metar_derived) follow the
+// body.  The units are those of the report in both unit modes.  The object's shape is described by
 // schemas/metar.schema.json.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "dcdmetar.hpp"
 #include "json_writer.hpp"
+#include "report_time.hpp"
 #include "station_name.hpp"
 
 // Appends the object (without a line end) to out, where the output is
@@ -20,14 +22,28 @@
 // `input` is the report's text; `error` is what DcdMETAR answered: when it
 // is not 0 the object holds only the input and the error number.
 // `station_object` is the station's object as station_json wrote it (empty:
-// none), which a run reuses for every report of a station.
+// none), which a run reuses for every report of a station.  With `trace`
+// (what DcdMETAR kept beside the record) the object also holds
+// "remarks_text" and "unparsed"; with `reference`, "observed_utc" (the
+// observation's day resolved by resolve_day_time).
 void metar_json(JsonBuffer& out, std::string_view input, int error, const DecodedReport& record,
-                std::string_view station_object);
+                std::string_view station_object, const DecodeTrace* trace = nullptr,
+                const ReportReference* reference = nullptr);
 
 // The station object of a report, {"id": ...} with what the directory says
 // of the station (nothing when station is null), appended to out; nothing
 // when the report names no station.
 void station_json(std::string& out, const DecodedReport& record, const StationRecord* station);
+
+// The observation time of day `day` at hour:minute resolved against ref
+// (resolve_day_time) as RFC 3339 (rfc3339_utc), written to out (room for
+// OBSERVED_TEXT bytes, no NUL); its length, 0 when there is none.  Days
+// whose times all fall on one date are kept, with that date's text, while
+// ref stays the same; observed_utc_text_plain resolves and formats every
+// time, the plain form that a test compares it with.
+constexpr std::size_t OBSERVED_TEXT = 40;
+std::size_t observed_utc_text(int day, int hour, int minute, const ReportReference& ref, char* out);
+std::size_t observed_utc_text_plain(int day, int hour, int minute, const ReportReference& ref, char* out);
 
 // Degrees of a directory position "DD.MMH" (degrees, minutes, hemisphere
 // letter N, S, E or W; "37.42N" is 37 degrees 42 minutes north), south and

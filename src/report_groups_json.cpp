@@ -324,7 +324,7 @@ void list_member(JsonWriter& w, JsonKey key, const T (&list)[N], int count, Writ
 
 }  // namespace
 
-void body_group_members(JsonWriter& w, const DecodedReport& r, std::string_view input) {
+void body_group_members(JsonWriter& w, const DecodedReport& r) {
     const Conditions& c = r.conditions;
     list_member(w, "runway_visual_ranges", r.runway_ranges, r.runway_range_count,
                 [&](const RunwayVisualRange& x) { runway_range_object(w, x); });
@@ -399,15 +399,4 @@ void body_group_members(JsonWriter& w, const DecodedReport& r, std::string_view 
     }
     if (r.groups_not_reported) w.MemberInt("groups_not_reported", r.groups_not_reported);
     trend_member(w, r.trend);
-    const UnparsedTokens& u = r.unparsed;
-    if (u.count > 0) {
-        w.MemberArray("unparsed");
-        for (int i = 0; i < u.count; ++i) {
-            const TokenSpan& t = u.token[i];
-            if (t.offset <= input.size() && t.length <= input.size() - t.offset)
-                write_json_string(w, input.substr(t.offset, t.length));
-        }
-        w.EndArray();
-        if (u.more > 0) w.MemberInt("unparsed_more", static_cast<int>(u.more));
-    }
 }

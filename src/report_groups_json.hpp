@@ -95,7 +95,6 @@ void body_visibility_members(JsonWriter& w, const DecodedReport& r);
 // "second_altimeter_inhg", "altimeter_missing", "station_pressure",
 // "rainfall", "runway_states", "wind_shear", "sea_state", "colour_states",
 // "place_winds", "cloud_locations", "atis_code", "runway_in_use",
-// "indicators", "groups_not_reported", "trend", and "unparsed": the body
-// tokens no recogniser took, as written in `input` (the text decoded), with
-// "unparsed_more" the count of those beyond the list's capacity.
-void body_group_members(JsonWriter& w, const DecodedReport& r, std::string_view input);
+// "indicators", "groups_not_reported" and "trend".  (The tokens no
+// recogniser took are listed by metar_json from the decoder's trace.)
+void body_group_members(JsonWriter& w, const DecodedReport& r);

@@ -355,11 +355,16 @@ def check_metar_values(doc, text, what):
             same(label, wind[key], "%d")
         else:
             absent(label)
-    if "altimeter_inhg" in doc:
-        if v.get("pressure") != "%.2f" % doc["altimeter_inhg"]:
-            fail("%s: altimeter %r, JSON %r" % (what, v.get("pressure"), doc["altimeter_inhg"]))
-    elif "altimeter_hpa" in doc:
-        same("pressure", doc["altimeter_hpa"], "%d")
+    # Both units are given whenever either is reported; the text shows the
+    # unit reported (whole hectopascals, or inches to 0.01).
+    if "altimeter_inhg" in doc or "altimeter_hpa" in doc:
+        if "altimeter_inhg" not in doc or "altimeter_hpa" not in doc:
+            fail("%s: one altimeter unit alone in JSON" % what)
+        pressure = v.get("pressure")
+        if pressure is not None and "." not in pressure:
+            same("pressure", doc["altimeter_hpa"], "%d")
+        elif pressure != "%.2f" % doc["altimeter_inhg"]:
+            fail("%s: altimeter %r, JSON %r" % (what, pressure, doc["altimeter_inhg"]))
     else:
         absent("pressure")
     remarks = doc.get("remarks", {})
@@ -423,12 +428,13 @@ def check_lines(program, path, count):
             single = "".join(run(program, [single_option, r]) for r in reports)
             if batch != single:
                 fail("%s output differs from the single %s runs" % (batch_option, single_option))
-        batch = run(program, ["--metar-file", name, "--json"])
-        single = "".join(run(program, ["--metar", r, "--json"]) for r in reports)
+        now = ["--now", "@1737936000"]
+        batch = run(program, ["--metar-file", name, "--json"] + now)
+        single = "".join(run(program, ["--metar", r, "--json"] + now) for r in reports)
         if batch != single:
             fail("--metar-file --json output differs from the single --metar --json runs")
         with open(name, "rb") as stdin:
-            if run(program, ["--metar-file", "-", "--json"], stdin=stdin) != batch:
+            if run(program, ["--metar-file", "-", "--json"] + now, stdin=stdin) != batch:
                 fail("standard input gives another output than the file")
     finally:
         os.unlink(name)

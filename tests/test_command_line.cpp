@@ -250,12 +250,21 @@ TEST(CommandLine, MetarOptions) {
         EXPECT_EQ(p.opt.metar_text, "B");
         EXPECT_EQ(use_fahrenheit, 1);
     }
-    {   // "--metart" ends the passes: nothing after it is read.
-        const Parsed p = parse({"--metart", "-y", "2016", "28.6N"});
+    {   // "--metart" ends nothing: "--json" after it applies, as before it.
+        const Parsed p = parse({"--metart", "--json", "-y", "2016"});
         EXPECT_TRUE(p.opt.metar_test);
+        EXPECT_TRUE(p.opt.json);
         EXPECT_EQ(use_fahrenheit, 1);
-        EXPECT_FALSE(p.opt.year_given);
-        EXPECT_EQ(p.opt.position_flags, 0);
+        EXPECT_TRUE(p.opt.year_given);
+    }
+    {   // "--reference-date": a month, or an error kept for the run.
+        Parsed p = parse({"--reference-date", "2010-11"});
+        EXPECT_EQ(p.opt.reference.year, 2010);
+        EXPECT_EQ(p.opt.reference.month, 11);
+        EXPECT_TRUE(p.opt.bad_reference_date.empty());
+        p = parse({"--reference-date", "2010-1"});
+        EXPECT_EQ(p.opt.bad_reference_date, "--reference-date 2010-1: write the month as YYYY-MM");
+        EXPECT_FALSE(p.opt.reference.month_given());
     }
     {   // A long report is kept whole.
         const std::string report = "KPIT " + std::string(400, 'X');

@@ -418,10 +418,11 @@ TEST(MetarJson, ErrorsRemarksAndStation) {
     DecodedReport record;
     EXPECT_EQ(metar_object("1935Z", 12, record, nullptr), "{\"input\":\"1935Z\",\"error\":12}");
 
-    // No remark group set: no remarks object.
+    // No remark group set: the remarks object holds its flags, all false.
     ASSERT_EQ(DcdMETAR("KABC 121212Z 00000KT RMK NOTHING", record), 0);
     std::string out = metar_object("r", 0, record, nullptr);
-    EXPECT_EQ(out.find("remarks"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"remarks\":{\"ceiling_not_available\":false,"), std::string::npos) << out;
+    EXPECT_EQ(out.find("true"), std::string::npos) << out;
 
     StationRecord station{};
     std::snprintf(station.region, sizeof station.region, "CA");

@@ -92,7 +92,15 @@ void unknown_paths(const Json& v, std::string& path, const std::set<std::string,
 }
 
 std::set<std::string, std::less<>> table_paths() {
-    std::set<std::string, std::less<>> out = {"input"};
+    // The members that no text line shows: values computed from the report
+    // and the remark visibilities in metres (the text shows them under the
+    // miles label; as_printed puts them back).
+    std::set<std::string, std::less<>> out = {"input", "ceiling_ft", "visibility_m", "flight_category",
+                                              "relative_humidity_percent", "remarks.tower_visibility_m",
+                                              "remarks.surface_visibility_m", "remarks.variable_visibility.min_m",
+                                              "remarks.variable_visibility.max_m",
+                                              "remarks.second_site_visibility.distance_m",
+                                              "remarks.sector_visibility.distance_m"};
     for (const StationLine& s : STATION_LINES) {
         out.insert(std::string("station.") + s.json);
         if (s.json_also != nullptr) out.insert(std::string("station.") + s.json_also);
@@ -144,7 +152,9 @@ void line_from_json(std::string& out, const MetarLine& line, const Json& v, bool
         case Show::Whole: put(out, line, line.text, n, v.GetInt() * line.json_divisor); break;
         case Show::Real:
         case Show::Inches: put(out, line, line.text, n, v.GetDouble()); break;
-        case Show::True: out.append(line.text); break;
+        case Show::True:
+            if (v.GetBool()) out.append(line.text);
+            break;
         case Show::WindSpeed:
         case Show::WindGust:
             ADD_FAILURE() << "a wind line is rebuilt by wind_line_from_json";
@@ -335,6 +345,73 @@ std::string first_difference(std::string_view printed, std::string_view rebuilt)
     }
 }
 
+// ---- What the JSON object gives otherwise than the text ---------------------------------
+
+void rename_member(Json& object, const char* from, const char* to, Json::AllocatorType& a) {
+    if (!object.IsObject() || !object.HasMember(from)) return;
+    EXPECT_GE(object[from].GetDouble(), 100.0) << from << ": a remark visibility in metres is 100 or more";
+    Json value(object[from], a);
+    object.RemoveMember(from);
+    object.AddMember(Json(to, a), value, a);
+}
+
+// The JSON object made to hold what the text shows, where it gives a value
+// otherwise by design: each change is checked as it is undone.
+void as_printed(rapidjson::Document& doc, const DecodedReport& r) {
+    auto& a = doc.GetAllocator();
+    // The altimeter setting in the unit not reported is converted.
+    if (!is_set(r.altimeter_inhg_present) && doc.HasMember("altimeter_inhg")) {
+        EXPECT_NEAR(doc["altimeter_inhg"].GetDouble(), r.altimeter_hpa / 33.8639, 0.0051);
+        doc.RemoveMember("altimeter_inhg");
+    }
+    if (!is_set(r.altimeter_hpa_present) && doc.HasMember("altimeter_hpa")) {
+        EXPECT_NEAR(doc["altimeter_hpa"].GetDouble(), r.altimeter_inhg * 33.8639, 0.051);
+        doc.RemoveMember("altimeter_hpa");
+    }
+    if (doc.HasMember("altimeter_hpa")) {
+        EXPECT_EQ(doc["altimeter_hpa"].GetDouble(), r.altimeter_hpa);
+        doc["altimeter_hpa"].SetInt(r.altimeter_hpa);
+    }
+    // An observation time out of range is left out.
+    if (is_set(r.ob_date) && is_set(r.ob_hour) && is_set(r.ob_minute) &&
+        !(r.ob_date >= 1 && r.ob_date <= 31 && r.ob_hour >= 0 && r.ob_hour <= 23 && r.ob_minute >= 0 &&
+          r.ob_minute <= 59)) {
+        if (doc.HasMember("observed")) doc.RemoveMember("observed");
+        Json observed(rapidjson::kObjectType);
+        observed.AddMember("day", r.ob_date, a).AddMember("hour", r.ob_hour, a).AddMember("minute", r.ob_minute, a);
+        doc.AddMember("observed", observed, a);
+    }
+    // A cloud type alone stands after a layer's height.
+    if (doc.HasMember("sky")) {
+        auto layers = doc["sky"].GetArray();
+        for (rapidjson::SizeType i = 0; i < layers.Size(); ++i) {
+            const char* phenom = r.cloud[i].other_cld_phenom;
+            if (!is_set(r.cloud[i].other_cld_phenom) || layers[i].HasMember("cloud_type")) continue;
+            const std::string token = std::string("FEW000") + phenom;
+            EXPECT_TRUE(std::strcmp(phenom, "///") == 0 || !cloud_layer_whole(token.c_str())) << phenom;
+            layers[i].AddMember("cloud_type", Json(phenom, a), a);
+        }
+    }
+    if (doc.HasMember("remarks")) {
+        Json& rm = doc["remarks"];
+        // The pressure tendency's change is signed by its code.
+        if (rm.HasMember("pressure_tendency") && rm["pressure_tendency"].HasMember("change_hpa")) {
+            Json& change = rm["pressure_tendency"]["change_hpa"];
+            const int code = rm["pressure_tendency"].HasMember("character") ? rm["pressure_tendency"]["character"].GetInt() : -1;
+            EXPECT_EQ(change.GetDouble() < 0, code >= 5 && code <= 8 && change.GetDouble() != 0) << code;
+            change.SetDouble(std::fabs(change.GetDouble()));
+        }
+        rename_member(rm, "tower_visibility_m", "tower_visibility_sm", a);
+        rename_member(rm, "surface_visibility_m", "surface_visibility_sm", a);
+        for (const char* name : {"variable_visibility", "second_site_visibility", "sector_visibility"}) {
+            if (!rm.HasMember(name)) continue;
+            rename_member(rm[name], "min_m", "min_sm", a);
+            rename_member(rm[name], "max_m", "max_sm", a);
+            rename_member(rm[name], "distance_m", "distance_sm", a);
+        }
+    }
+}
+
 // ---- The check of one report ---------------------------------------------------------------
 
 class FieldTable : public ::testing::Test {
@@ -358,6 +435,7 @@ protected:
         rapidjson::Document doc;
         doc.Parse<rapidjson::kParseFullPrecisionFlag>(buffer.GetString(), buffer.GetSize());
         ASSERT_FALSE(doc.HasParseError()) << buffer.GetString();
+        as_printed(doc, record);
         std::string path;
         std::vector<std::string> unknown;
         unknown_paths(doc, path, *known_, unknown);

@@ -214,7 +214,9 @@ TEST(ReportJson, NulIsKeptInTheInput) {
     metar_json_report(json, std::string_view("KLVK 141853Z\0 30009KT", 21));
     const std::string out(json.GetString(), json.GetSize());
     EXPECT_EQ(out.find("{\"input\":\"KLVK 141853Z\\u0000 30009KT\",\"station\":{\"id\":\"KLVK\"}"), 0u) << out;
-    EXPECT_NE(out.find("\"wind\":{\"direction_deg\":300,\"speed_kt\":9,\"unit\":\"KT\"}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"wind\":{\"variable_direction\":false,\"direction_deg\":300,\"speed_kt\":9,\"unit\":\"KT\"}"),
+              std::string::npos)
+        << out;
 }
 
 // Both forms of the replacement (eight bytes at a time, and one) on every

@@ -210,6 +210,12 @@ rejected(latitude_95 usage_and_newline.out "ephemix: 95N: latitude outside -90..
 function(unknown_zone name stderr)
   ephemix_e2e(NAME rejected.${name} EXPECTED empty.out ENV STATUS=2 "STDERR=${stderr}" ARGS ${ARGN})
 endfunction()
+# A "--reference-date" that names no month is an error too: every
+# observation time would be wrong.
+unknown_zone(reference_date_form "ephemix: --reference-date 2010-11-06: write the month as YYYY-MM"
+  --metar-file metar/corpus.txt --json --reference-date 2010-11-06)
+unknown_zone(reference_date_month_13 "ephemix: --reference-date 2010-13: no such month (years 1 to 9999, months 01 to 12)"
+  --metar "KLVK 141853Z 30009KT" --json --reference-date 2010-13)
 unknown_zone(unknown_zone "ephemix: --tz Mars/Olympus_Mons: unknown time zone"
   ${SKY_EXAMPLE} --tz Mars/Olympus_Mons --now @1482042600)
 unknown_zone(zone_outside_database "ephemix: --tz ../../../etc/passwd: unknown time zone"
@@ -476,8 +482,10 @@ argument_word(value_attached "ephemix: -y2016: unknown option (did you mean -y 2
 argument_word(typeset_dash "ephemix: —json: unknown option (did you mean --json?)" ARGS ${DELHI} —json SAME_AS ${DELHI})
 argument_word(unknown_short_option "ephemix: -x: unknown option (--help lists the options)"
   ARGS ${DELHI} -x SAME_AS ${DELHI})
-argument_word(after_metart "ephemix: --json: ignored after --metart; write it before --metart"
-  ARGS --metart --json SAME_AS --metart)
+# "--metart" ends nothing: an option after it is read ("--metart --json"
+# is pinned as the built-in reports in JSON), a stray word is said.
+argument_word(after_metart "ephemix: Delhi: neither an option nor a coordinate, ignored"
+  ARGS --metart Delhi SAME_AS --metart)
 # Arguments that belong to nothing: the rest of a value cut at a blank, a
 # place's name.
 argument_word(value_cut_at_blank
