@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "common.hpp"
+#include "fuzz_checks.hpp"
 #include "dcdmetar.hpp"
 #include "dcdmtrmk.hpp"
 #include "metar_batch.hpp"
@@ -36,21 +37,10 @@ constexpr std::string_view BANNER =
     "#  ";
 constexpr std::string_view DECODED_HEADER = "#******************************************#\n";
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz_checks::require;
 
 // The lines of a decoded report, or the decoder's error line.
-void check_decoded(std::string_view text) {
-    require(text.empty() || text.back() == '\n');
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end - start);
-        require(line.find_first_of(std::string_view("\r\v\f\0", 4)) == std::string_view::npos);
-        require(line.starts_with('#') || line.find(':') != std::string_view::npos);
-        start = end + 1;
-    }
-}
+void check_decoded(std::string_view text) { fuzz_checks::require_report_lines(text, false); }
 
 // What metar_text_report wrote for one report in the given unit mode.
 void check_text_report(std::string_view out, int mode) {
@@ -85,8 +75,6 @@ void check_json_line(const JsonBuffer& buffer) {
     }
 }
 
-bool separator(char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The first `count` entries of a list are reported ones; count is within
 // the list.
 template <typename T, std::size_t N>
@@ -98,16 +86,7 @@ void require_list(const T (&list)[N], std::size_t count) {
 void check_beside(const std::string& text) {
     static DecodedReport r;
     if (DcdMETAR(std::string_view(text), r) != 0) return;
-    require(r.unparsed.count <= UnparsedTokens::CAPACITY);
-    std::size_t after = 0;
-    for (int k = 0; k < r.unparsed.count; ++k) {
-        const TokenSpan& t = r.unparsed.token[k];
-        require(t.length > 0 && t.offset >= after && t.offset + t.length <= text.size());
-        require(t.offset == 0 || separator(text[t.offset - 1]));
-        require(t.offset + t.length == text.size() || separator(text[t.offset + t.length]));
-        for (std::size_t i = t.offset; i < t.offset + t.length; ++i) require(!separator(text[i]));
-        after = t.offset + t.length;
-    }
+    fuzz_checks::require_whole_tokens(text, r.unparsed);
     require_list(r.conditions.weather, r.conditions.weather_count);
     require_list(r.conditions.clouds, r.conditions.cloud_count);
     require_list(r.runway_ranges, r.runway_range_count);

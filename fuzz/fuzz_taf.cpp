@@ -5,7 +5,8 @@
 //   - the text is whole lines, each a heading ("#...") or a labelled line
 //     (a colon), none with a carriage return, vertical tab, form feed or NUL;
 //   - the JSON object is one line of well-formed JSON in valid UTF-8;
-//   - every unparsed token is a whole token of the text, in text order;
+//   - every unparsed token is a whole token of the text, in text order
+//     (fuzz_checks.hpp);
 //   - the record's lists hold reported groups up to their counts, and every
 //     resolved period lies within a resolved validity, ending after it begins.
 #include <rapidjson/document.h>
@@ -16,27 +17,17 @@
 #include <string_view>
 
 #include "common.hpp"
+#include "fuzz_checks.hpp"
 #include "taf.hpp"
 #include "taf_json.hpp"
 #include "taf_text.hpp"
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz_checks::require;
 
-void check_text(std::string_view text) {
-    require(text.empty() || text.back() == '\n');
-    // The input banner's line is the input, its separators shown as spaces.
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end - start);
-        require(line.find_first_of(std::string_view("\r\v\f\0", 4)) == std::string_view::npos);
-        require(line.empty() || line.starts_with('#') || line.find(':') != std::string_view::npos);
-        start = end + 1;
-    }
-}
+// The input banner's line is the input, its separators shown as spaces.
+void check_text(std::string_view text) { fuzz_checks::require_report_lines(text, true); }
 
 void check_json(const std::string& out) {
     require(!out.empty() && out.find('\n') == out.size() - 1);
@@ -45,20 +36,10 @@ void check_json(const std::string& out) {
     require(!document.HasParseError() && document.IsObject());
 }
 
-bool separator(char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); }
-
 void check_record(const std::string& text, const ReportReference& ref) {
     static TafReport r;
     decode_taf(text, ref, r);
-    require(r.unparsed.count <= UnparsedTokens::CAPACITY);
-    std::size_t after = 0;
-    for (int k = 0; k < r.unparsed.count; ++k) {
-        const TokenSpan& t = r.unparsed.token[k];
-        require(t.length > 0 && t.offset >= after && t.offset + t.length <= text.size());
-        require(t.offset == 0 || separator(text[t.offset - 1]));
-        require(t.offset + t.length == text.size() || separator(text[t.offset + t.length]));
-        after = t.offset + t.length;
-    }
+    fuzz_checks::require_whole_tokens(text, r.unparsed);
     require(r.period_count <= TafReport::MAX_PERIODS && r.temperature_count <= TafReport::MAX_TEMPERATURES);
     for (int k = 0; k < r.period_count; ++k) {
         const TafPeriod& p = r.periods[k];
