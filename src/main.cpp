@@ -638,7 +638,8 @@ const char MORE_HELP_TEXT[] =
     "  ephemix 28.6N 77.2E -t 5.5 --now 2016-12-18T06:30Z -a %H:%M\n"
     "  ephemix 28.6N 77.2E -t 5.5 --json | jq -r .moon_phase.name\n"
     "  tail -f feed.txt | ephemix --metar-file - --json\n"
-    "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --at 2023-06-04T15:00Z\n"
+    "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --reference-date 2023-06 \\\n"
+    "          --at 2023-06-04T15:00Z\n"
     "  ephemix --metar-file archive-2010-11.txt --json --reference-date 2010-11\n";
 
 }  // namespace
