@@ -43,18 +43,22 @@ if(stale)
   # program, would differ between two directories).
   set(ENV{EPHEMIX_STATIONS} stations.txt)
   set(ENV{LC_ALL} C)
-  # One run a line of arguments separated by "|".
+  # One run a line of arguments separated by "|".  Every run is at a fixed
+  # moment (--now): the JSON resolves a report's day of the month against
+  # the present moment, and counters taken at the time of the build would
+  # differ from one build to the next.
+  set(moment 2016-12-18T06:30Z)
   set(runs)
   foreach(mode --metar-file --metarwx-file)
-    list(APPEND runs "${mode}|metar/corpus.txt" "${mode}|metar/corpus.txt|--json")
+    list(APPEND runs "${mode}|metar/corpus.txt|--now|${moment}" "${mode}|metar/corpus.txt|--json|--now|${moment}")
   endforeach()
-  list(APPEND runs --metart)
+  list(APPEND runs "--metart|--now|${moment}")
   # Sky reports at a fixed moment: a day with every event, and polar day
   # and night.
   foreach(place "28.6N|77.2E|-t|5.5" "78.2N|15.6E|-t|1" "69.6S|2.5W|-t|0")
     foreach(date "-y|2016|-m|12|-d|18" "-y|2017|-m|6|-d|21")
-      list(APPEND runs "${date}|${place}|--now|2016-12-18T06:30Z"
-                       "${date}|${place}|--now|2016-12-18T06:30Z|--json")
+      list(APPEND runs "${date}|${place}|--now|${moment}"
+                       "${date}|${place}|--now|${moment}|--json")
     endforeach()
   endforeach()
   foreach(run IN LISTS runs)
