@@ -1230,7 +1230,7 @@ void after_state(char** tokens, int start, int end, int state, DecodedReport& r,
     }
 }
 
-// States 11 and 15: the spec's recognisers, then the values beside their
+// States 11 and 15: the states' own recognisers, then the values beside their
 // fields.
 bool visibility_state(char** position, DecodedReport& record, int& index) {
     if (!isVisibility(position, record, index)) return false;
