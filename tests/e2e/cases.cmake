@@ -555,9 +555,12 @@ ephemix_e2e(NAME taf_hourly_json EXPECTED taf_hourly.json WORKDIR ${NO_STATIONS}
 ephemix_e2e(NAME taf_json EXPECTED taf_becmg_temperatures.json WORKDIR ${NO_STATIONS}
   ARGS --taf ${TAF_BECMG_TX} --json --now 2022-10-05T00:00Z)
 # The issue time against the present moment: the latest day 04 not more
-# than a day ahead of 2022-11-03 is 2022-10-04.
-ephemix_e2e(NAME taf_json_from_clock EXPECTED taf_json_from_clock.json WORKDIR ${NO_STATIONS}
-  ENV FAKETIME=1667433600 ARGS --taf "TAF LTAO 040440Z 0406/0415 VRB02KT 9999 SCT040" --json)
+# than a day ahead of 2022-11-03 is 2022-10-04 (where libfaketime pins the
+# program's clock).
+if(EPHEMIX_FAKETIME_PINS_CLOCK)
+  ephemix_e2e(NAME taf_json_from_clock EXPECTED taf_json_from_clock.json WORKDIR ${NO_STATIONS}
+    ENV FAKETIME=1667433600 ARGS --taf "TAF LTAO 040440Z 0406/0415 VRB02KT 9999 SCT040" --json)
+endif()
 # Files: one report per line, text and JSON Lines.
 ephemix_e2e(NAME taf_file_text EXPECTED taf_file.out WORKDIR ${PROJECT_SOURCE_DIR}/tests/fixtures/reports
   ENV EPHEMIX_STATIONS=${NO_STATIONS}/stations.txt ARGS --tafwx-file tafs.txt --reference-date 2023-06)
