@@ -133,15 +133,10 @@ void write_json_string(JsonWriter& w, std::string_view text) {
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
-namespace {
-
 // The number as write_json_fixed writes it, in text: printf's "%.*f" of it
 // (format_fixed) without trailing zeros after the point, and 0 for -0; 0
 // when format_fixed cannot write it (it is then written as a double).
-// (Writing the digits of fixed_units here instead saved 126 instructions of
-// a JSON report's 8,000 without the build's profile and 67 with it, for a
-// second way of writing the same digits: not kept.)
-std::size_t fixed_text(char (&text)[400], double value, int decimals) {
+std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals) {
     std::size_t n = format_fixed(text, sizeof text, value, decimals);
     if (n == 0) return 0;
     if (decimals > 0) {
@@ -155,11 +150,42 @@ std::size_t fixed_text(char (&text)[400], double value, int decimals) {
     return n;
 }
 
-}  // namespace
+std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
+    unsigned long long units = 0;
+    bool negative = false;
+    if (!fixed_units(value, decimals, units, negative)) return {};
+    // The trailing zeros of the decimals are those of the whole number.
+    while (decimals > 0 && units % 10 == 0) {
+        units /= 10;
+        --decimals;
+    }
+    if (units == 0) {
+        text[0] = '0';
+        return {text, 1};
+    }
+    // The digits from the last, the point before the last `decimals` of
+    // them, and a 0 before the point when no whole digit is left (below
+    // 10^15, so at most 16 digits, a point, a 0 and a sign).
+    char* p = text + sizeof text;
+    int written = 0;
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+        if (++written == decimals) *--p = '.';
+    } while (units != 0 || written < decimals);
+    if (*p == '.') *--p = '0';
+    if (negative) *--p = '-';
+    return {p, static_cast<std::size_t>(text + sizeof text - p)};
+}
 
 void write_json_fixed(JsonWriter& w, double value, int decimals) {
+    char digits[32];
+    if (const std::string_view t = json_fixed_text(digits, value, decimals); !t.empty()) {
+        w.RawJson(t, rapidjson::kNumberType);
+        return;
+    }
     char text[400];
-    const std::size_t n = fixed_text(text, value, decimals);
+    const std::size_t n = json_fixed_text_plain(text, value, decimals);
     if (n == 0) {
         w.Double(value);
         return;
@@ -168,8 +194,13 @@ void write_json_fixed(JsonWriter& w, double value, int decimals) {
 }
 
 void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals) {
+    char digits[32];
+    if (const std::string_view t = json_fixed_text(digits, value, decimals); !t.empty()) {
+        w.MemberRaw(key, t);
+        return;
+    }
     char text[400];
-    const std::size_t n = fixed_text(text, value, decimals);
+    const std::size_t n = json_fixed_text_plain(text, value, decimals);
     if (n == 0) {
         w.PlainKey(key);
         w.Double(value);

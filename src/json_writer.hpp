@@ -54,7 +54,7 @@ private:
 // JSON texts the program has already written, and members written with their
 // key in one step.  (Copying the short texts by moves of fixed size instead
 // of memcpy saved 150 of a JSON report's 8,000 instructions without the
-// build's profile and none with it, which specialises memcpy for the sizes
+// build's profile and none with it, which tailors memcpy for the sizes
 // met: not kept.)  All keep the writer's own commas, colons, nesting and
 // count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
 // uses them).
@@ -282,6 +282,20 @@ void write_json_fixed(JsonWriter& w, double value, int decimals);
 
 // The same as a member of the object being written, after its key.
 void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals);
+
+// The text write_json_fixed writes, in two forms.  The plain one formats
+// printf's "%.*f" (format_fixed) and takes the trailing zeros off the text;
+// it gives 0 when the number cannot be written so (it is then written as a
+// double).  The fast one writes the digits of fixed_units' whole number
+// straight, its trailing zeros taken off the number; it gives an empty view
+// where fixed_units declines, and then the plain form is used.  The fast
+// form saved 130 of a JSON report's 11,985 instructions (corpus,
+// callgrind, without the build's profile): a report writes three such
+// numbers on average (the altimeter in both units, visibilities, tenths of
+// remarks), each about 40 instructions cheaper.  A test compares the
+// two on every value it writes.
+std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals);
+std::string_view json_fixed_text(char (&text)[32], double value, int decimals);
 
 // Appends what the buffer holds to out and empties the buffer.
 void take_json(std::string& out, JsonBuffer& buffer);

@@ -352,6 +352,33 @@ TEST(JsonWriter, RealsAsTheTextRoundsThem) {
     }
 }
 
+// The fast form of write_json_fixed's text writes what the plain form
+// writes wherever it writes anything: reals of the report, hundredths and
+// positions in double, ties, zeros of both signs, and magnitudes up to the
+// bound of fixed_units.
+TEST(FixedNotation, FastTextAsThePlainOne) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    int fast = 0;
+    for (int i = 0; i < 300000; ++i) {
+        double v = any(random);
+        if (i % 2 == 0) v = static_cast<float>(v / 1000.0);
+        if (i % 5 == 0) v = std::round(v * 8.0) / 8.0;
+        if (i % 7 == 0) v = std::round(v) / 100.0;   // 29.92 inHg
+        if (i % 11 == 0) v *= 1000.0;                 // up to 10^9
+        if (i % 97 == 0) v = (i % 2 == 0) ? 0.0 : -0.0;
+        const int decimals = i % 8;
+        char plain[400];
+        const std::size_t n = json_fixed_text_plain(plain, v, decimals);
+        char digits[32];
+        const std::string_view t = json_fixed_text(digits, v, decimals);
+        if (t.empty()) continue;
+        ++fast;
+        ASSERT_EQ(t, std::string_view(plain, n)) << v << " " << decimals;
+    }
+    EXPECT_GT(fast, 200000);  // the fast form is the one mostly taken
+}
+
 TEST(FixedNotation, AsPrintfWritesIt) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> any(-1e6, 1e6);
