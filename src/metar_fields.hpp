@@ -400,7 +400,8 @@ inline constexpr StationLine STATION_LINES[] = {
 inline constexpr StationLine STATION_NOT_FOUND_LINE = {"nameid               : %s\n", "id", nullptr};
 
 // Members of the JSON object that no line of the text shows: the groups
-// the texts leave out (report_groups_json).  A path names the member and
+// the texts leave out (report_groups_json) and the station's whole name
+// (the text shows the directory's 16 columns).  A path names the member and
 // everything within it.
 inline constexpr const char* JSON_ONLY_MEMBERS[] = {
     "wind.unit", "wind.speed_mps", "wind.gust_mps", "wind.speed_kmh", "wind.gust_kmh", "wind.missing",
@@ -409,7 +410,7 @@ inline constexpr const char* JSON_ONLY_MEMBERS[] = {
     "weather", "recent_weather", "clouds", "temperature_group", "second_altimeter_hpa", "second_altimeter_inhg",
     "altimeter_missing", "station_pressure", "rainfall", "runway_states", "wind_shear", "sea_state",
     "colour_states", "place_winds", "cloud_locations", "atis_code", "runway_in_use", "indicators",
-    "groups_not_reported", "trend", "unparsed", "unparsed_more",
+    "groups_not_reported", "trend", "unparsed", "unparsed_more", "station.full_name",
 };
 
 // ---- Checks of the table, when the program is compiled ----------------------------------

@@ -183,6 +183,7 @@ void station_fields(JsonWriter& w, const DecodedReport& r, const StationRecord* 
     text_field(w, "id", r.station_id);
     if (s == nullptr) return;
     text_field(w, "name", s->name);
+    text_field(w, "full_name", s->full_name);
     text_field(w, "region", s->region);
     double degrees = 0.0;
     if (position_degrees(s->latitude, degrees)) {

@@ -22,7 +22,9 @@
 // The station directory "stations.txt": fixed columns (counted from 1)
 //   1-2 region code, 4-19 name, 21-24 identifier (any letter case),
 //   from 40: latitude degrees, minutes+N/S, longitude degrees, minutes+E/W,
-//   elevation in metres, separated by spaces or tabs.
+//   elevation in metres, separated by spaces or tabs; then, optionally, the
+//   station's whole name (the rest of the line, up to its trailing spaces),
+//   which the JSON reports give beside the 16-column name.
 // Skipped lines: "!" comments, empty lines, lines of 43 characters or fewer
 // and the heading line ("CD  STATION..."). A line is everything up to its
 // line feed, of which only the first STATION_LINE_COLUMNS characters are read;
@@ -51,14 +53,15 @@
 // over the corpus ran at 170,000 reports a second with the scan and at
 // 320,000 with the index, bench_batch). What each step saves, from
 // bench/bench_station (CPU time, medians of one run side by side, the shipped
-// directory of 23,856 stations): the first lookup streams to KPIT, 40% into
-// the file, in 142 us, where reading and keeping the whole file at once
-// (BM_KeepAtFirstLookup) takes 676 us; that is 0.53 ms more on a whole
-// "--metar" process of about 1.2 ms (median of 300 starts). The kept lines
-// answer a lookup in 0.05 us where streaming takes 13-340 us: the 129
-// lookups of "--metart" take 0.85 ms (most of it keeping the file), against
-// 19.4 ms when each streams the file afresh (BM_TestTableLookups), on a
-// process of about 11 ms.
+// directory of 23,856 stations, 1.9 MB with the stations' whole names): the
+// first lookup streams to KPIT, 40% into the file, in 178 us, where reading
+// and keeping the whole file at once (BM_KeepAtFirstLookup) takes 836 us
+// (142 and 676 us when the directory had no whole names, 1.4 MB); that is
+// about 0.65 ms more on a whole "--metar" process of about 1.2 ms (median of
+// 300 starts). The kept lines answer a lookup in 0.05 us where streaming
+// takes 14-440 us: the 129 lookups of "--metart" take 1.0 ms (most of it
+// keeping the file), against 23 ms when each streams the file afresh
+// (BM_TestTableLookups), on a process of about 11 ms.
 //
 // Bounds. A directory of more than MAX_KEPT_BYTES is not kept: one line on
 // standard error says so, and every lookup streams the file from its start
@@ -89,7 +92,7 @@ constexpr std::size_t FIELDS_AT = 39;
 // Lines of 43 characters or fewer are not station lines.
 constexpr std::size_t MIN_STATION_LINE = 44;
 constexpr std::string_view HEADING = "CD  STATION";
-// The largest directory kept whole: the shipped one has 1.4 MB (23,900
+// The largest directory kept whole: the shipped one has 1.9 MB (23,900
 // stations), a list of every airport of the world with an identifier would
 // have about 5 MB.
 constexpr std::size_t MAX_KEPT_BYTES = 16 * 1024 * 1024;
@@ -171,6 +174,15 @@ const StationRecord* fill_record(std::string_view line, const char* id) {
     // A decimal whole number as atoi reads it, held within the range of int.
     station_data.elevation = antoi(elevation.data(), static_cast<int>(elevation.size()));
     set_position(station_data.longitude, position_text(longitude, elevation));
+
+    std::string_view full_name = strip_trailing_spaces(next_field(elevation));
+    if (full_name.size() >= sizeof station_data.full_name) {
+        // Cut before a byte that continues a UTF-8 character.
+        std::size_t n = sizeof station_data.full_name - 1;
+        while (n > 0 && (static_cast<unsigned char>(full_name[n]) & 0xC0) == 0x80) --n;
+        full_name = full_name.substr(0, n);
+    }
+    set_text(station_data.full_name, full_name);
     return &station_data;
 }
 

@@ -25,6 +25,10 @@ struct StationRecord {
     char latitude[10];   // e.g. "39.51N"
     char longitude[13];  // e.g. "104.52W"
     int elevation;       // metres, signed
+    // The station's whole name, from the text after the elevation (UTF-8 in
+    // the shipped directory); empty when the line gives none.  Cut to 127
+    // bytes, at the start of a character.
+    char full_name[128];
 };
 
 // The record of the first line whose identifier (columns 21-24) matches the

@@ -112,22 +112,24 @@ std::string line(const char* region, const char* name, const char* id, const std
 struct Station {
     std::string region, name, id, latitude, longitude;
     int elevation;
+    std::string full_name = {};
 };
 
 bool operator==(const Station& a, const Station& b) {
     return a.region == b.region && a.name == b.name && a.id == b.id &&
-           a.latitude == b.latitude && a.longitude == b.longitude && a.elevation == b.elevation;
+           a.latitude == b.latitude && a.longitude == b.longitude && a.elevation == b.elevation &&
+           a.full_name == b.full_name;
 }
 
 std::ostream& operator<<(std::ostream& os, const Station& s) {
     return os << '{' << s.region << '|' << s.name << '|' << s.id << '|' << s.latitude << '|'
-              << s.longitude << '|' << s.elevation << '}';
+              << s.longitude << '|' << s.elevation << '|' << s.full_name << '}';
 }
 
 std::optional<Station> lookup(const char* id) {
     const StationRecord* r = lookup_station_name(id);
     if (r == nullptr) return std::nullopt;
-    return Station{r->region, r->name, r->id, r->latitude, r->longitude, r->elevation};
+    return Station{r->region, r->name, r->id, r->latitude, r->longitude, r->elevation, r->full_name};
 }
 
 struct LookupCase {
@@ -217,13 +219,15 @@ TEST(StationLookup, ColumnAndSkipRules) {
         // A line of 300 characters is one line: the elevation far to the
         // right is read, and its text after column 259 is no line of its own.
         {"KLNG", Station{"XX", "Long Fields", "KLNG", "45.30N", "120.15W", 300}},
-        {"KLCM", Station{"XX", "Long Comment", "KLCM", "12.34S", "56.07E", 89}},
+        // The text after the elevation is read as the whole name, cut to
+        // the record's 127 bytes.
+        {"KLCM", Station{"XX", "Long Comment", "KLCM", "12.34S", "56.07E", 89, std::string(127, 'x')}},
         {"KFAK", std::nullopt},
         // A line that ends after the latitude or the longitude keeps the
         // hemisphere letter.
         {"KNOL", Station{"XX", "No Longitude", "KNOL", "45.30N", "", 0}},
         {"KNOE", Station{"XX", "No Elevation", "KNOE", "45.30N", "120.15W", 0}},
-        {"KN16", Station{"XX", "Name Exactly 16c", "KN16", "1.00N", "2.00E", 3}},
+        {"KN16", Station{"XX", "Name Exactly 16c", "KN16", "1.00N", "2.00E", 3, "and more text"}},
     };
     InDirectory in(EPHEMIX_TEST_FIXTURE_DIR "/stations");
     check_lookups(cases, std::size(cases));
@@ -265,7 +269,7 @@ TEST(StationLookup, VeryLongLinesFarIntoTheFile) {
     content += line("XX", "After Them", "KAFT", "12 00N 22 00E 32") + "\n";
     dir.write_directory(content);
     const LookupCase cases[] = {
-        {"KHUG", Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30}},
+        {"KHUG", Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30, std::string(127, 'x')}},
         {"KHGF", Station{"XX", "Huge Fields", "KHGF", "11.00N", "", 0}},
         {"KBND", Station{"XX", "At The Bound", "KBND", "13.00N", "23.00E", 33}},
         {"KPST", Station{"XX", "Past The Bound", "KPST", "14.00N", "24.00E", 3}},
@@ -337,20 +341,42 @@ TEST(StationLookup, FileWithoutStationLines) {
     check_lookups(cases, std::size(cases));
 }
 
+// The text after the elevation is the station's whole name, up to its
+// trailing spaces; a name longer than the record holds is cut before a
+// character, not within one.
+TEST(StationLookup, WholeNameAfterTheElevation) {
+    TempDirectory dir;
+    const std::string long_name = std::string(125, 'x') + "\u00f8\u00f8";  // the cut at byte 127 falls in the 2nd
+    dir.write_directory(line("ES", "Salamanca Airpor", "LESA", "40 57N 5 30W 791 Salamanca Airport  ") + "\n" +
+                        line("XX", "Tab Before", "KTBB", "1 00N 2 00E 3\tTab  Before Name") + "\n" +
+                        line("XX", "Long Name", "KLNN", "1 00N 2 00E 3 " + long_name) + "\n" +
+                        line("XX", "No Name", "KNON", "1 00N 2 00E 3   ") + "\n");
+    const LookupCase cases[] = {
+        {"LESA", Station{"ES", "Salamanca Airpor", "LESA", "40.57N", "5.30W", 791, "Salamanca Airport"}},
+        {"KTBB", Station{"XX", "Tab Before", "KTBB", "1.00N", "2.00E", 3, "Tab  Before Name"}},
+        {"KLNN", Station{"XX", "Long Name", "KLNN", "1.00N", "2.00E", 3, std::string(125, 'x') + "\u00f8"}},
+        {"KNON", Station{"XX", "No Name", "KNON", "1.00N", "2.00E", 3}},
+    };
+    InDirectory in(dir.path());
+    check_lookups(cases, std::size(cases));
+}
+
 // The directory that ships with the program (data/stations.txt).
 TEST(StationLookup, ShippedDirectory) {
     const LookupCase cases[] = {
-        {"KPIT", Station{"PA", "Pittsburgh Inter", "KPIT", "40.29N", "80.14W", 367}},
-        {"KLVK", Station{"CA", "Livermore Munici", "KLVK", "37.42N", "121.49W", 122}},
+        {"KPIT", Station{"PA", "Pittsburgh Inter", "KPIT", "40.29N", "80.14W", 367, "Pittsburgh International Airport"}},
+        {"KLVK", Station{"CA", "Livermore Munici", "KLVK", "37.42N", "121.49W", 122, "Livermore Municipal Airport"}},
         // Position from OurAirports (airportsdata holds 50.5405, 4.2904).
-        {"EBBR", Station{"BE", "Brussels Airport", "EBBR", "50.54N", "4.29E", 56}},
-        // Southern and western hemispheres, an accented name spelled in ASCII.
-        {"SCEL", Station{"CL", "Comodoro Arturo", "SCEL", "33.24S", "70.47W", 474}},
-        {"ENBO", Station{"NO", "Bodo Airport", "ENBO", "67.16N", "14.22E", 13}},
-        {"TJSJ", Station{"PR", "Luis Munoz Marin", "TJSJ", "18.26N", "66.00W", 3}},
+        {"EBBR", Station{"BE", "Brussels Airport", "EBBR", "50.54N", "4.29E", 56, "Brussels Airport"}},
+        // Southern and western hemispheres, an accented name spelled in
+        // ASCII in the 16 columns and kept in UTF-8 in the whole name.
+        {"SCEL", Station{"CL", "Comodoro Arturo", "SCEL", "33.24S", "70.47W", 474,
+                         "Comodoro Arturo Merino Benitez International Airport"}},
+        {"ENBO", Station{"NO", "Bodo Airport", "ENBO", "67.16N", "14.22E", 13, "Bod\u00f8 Airport"}},
+        {"TJSJ", Station{"PR", "Luis Munoz Marin", "TJSJ", "18.26N", "66.00W", 3, "Luis Munoz Marin International Airport"}},
         // Only in OurAirports.
-        {"KPBI", Station{"FL", "Palm Beach Inter", "KPBI", "26.41N", "80.06W", 6}},
-        {"AA00", Station{"AK", "Shump Airport", "AA00", "62.31N", "149.56W", 509}},
+        {"KPBI", Station{"FL", "Palm Beach Inter", "KPBI", "26.41N", "80.06W", 6, "Palm Beach International Airport"}},
+        {"AA00", Station{"AK", "Shump Airport", "AA00", "62.31N", "149.56W", 509, "Shump Airport"}},
         {"ZZZZ", std::nullopt},
     };
     InDirectory in(EPHEMIX_TEST_DATA_DIR);
@@ -416,7 +442,7 @@ TEST(StationSearch, VariableNamesTheOnlyFile) {
     }
     // Unset again: the working directory's file.
     forget_station_directory();
-    EXPECT_EQ(lookup("KPIT"), (Station{"PA", "Pittsburgh Inter", "KPIT", "40.29N", "80.14W", 367}));
+    EXPECT_EQ(lookup("KPIT"), (Station{"PA", "Pittsburgh Inter", "KPIT", "40.29N", "80.14W", 367, "Pittsburgh International Airport"}));
 }
 
 namespace {
@@ -526,7 +552,7 @@ TEST(StationLookup, LineOf200MegabytesIsReadPast) {
     // First lookup streams past the line; the second finds the file too
     // large to keep (one line on standard error) and streams it again.
     EXPECT_EQ(lookup("KAFT"), (Station{"XX", "After It", "KAFT", "12.00N", "22.00E", 32}));
-    EXPECT_EQ(lookup("KHUG"), (Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30}));
+    EXPECT_EQ(lookup("KHUG"), (Station{"XX", "Huge Line", "KHUG", "10.00N", "20.00E", 30, std::string(127, 'x')}));
     EXPECT_EQ(lookup("KAFT"), (Station{"XX", "After It", "KAFT", "12.00N", "22.00E", 32}));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     const long grew_kb = peak_kb() - before_kb;

@@ -23,10 +23,11 @@
 //   column  20     blank
 //   columns 21-24  identifier
 //   columns 25-39  blank
-//   column  40 on  "DD MMH DDD MMH ELEV": latitude degrees, one blank, whole
-//                  minutes and N/S; longitude degrees, one blank, whole
-//                  minutes and E/W; elevation in whole metres (signed);
-//                  fields separated by one blank
+//   column  40 on  "DD MMH DDD MMH ELEV NAME": latitude degrees, one blank,
+//                  whole minutes and N/S; longitude degrees, one blank,
+//                  whole minutes and E/W; elevation in whole metres
+//                  (signed); fields separated by one blank; then the whole
+//                  name, to the end of the line
 //
 // Choices:
 //   - Stations: every identifier that can be a METAR station identifier (an
@@ -50,7 +51,11 @@
 //   - Name: the airportsdata name (OurAirports name for the added airports),
 //     non-ASCII letters transliterated to ASCII (accents dropped, ligatures
 //     spelled out, typographic dashes and quotes made plain), runs of white
-//     space made one blank, then cut to 16 columns.
+//     space made one blank, then cut to 16 columns.  The whole name after
+//     the elevation is the same name in its own UTF-8 spelling, with control
+//     characters and runs of white space made one blank and any byte that is
+//     not UTF-8 dropped: ephemix's JSON reports give it beside the
+//     16-column name.
 //   - Numbers are read as exact decimals and rounded with integer arithmetic
 //     (minutes and metres to the nearest, halves away from zero), so the file
 //     is the same on every machine and word size. Digits past the twelfth
@@ -455,6 +460,41 @@ std::string ascii_name(std::string_view utf8) {
     return name;
 }
 
+// UTF-8 text with control characters and white space made blanks, runs of
+// blanks one blank and no blank at either end; a byte that does not belong
+// to a well-formed UTF-8 character is dropped.
+std::string utf8_name(std::string_view utf8) {
+    std::string kept;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            kept += (lead < 0x20 || lead == 0x7F) ? ' ' : static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        const int extra = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+        std::size_t j = i + 1;
+        bool whole = extra > 0;
+        for (int k = 0; whole && k < extra; ++k, ++j)
+            whole = j < utf8.size() && (static_cast<unsigned char>(utf8[j]) & 0xC0) == 0x80;
+        if (!whole) {
+            ++i;
+            continue;
+        }
+        const std::string_view character = utf8.substr(i, j - i);
+        // U+00A0 (no-break space) is a blank as well.
+        kept += character == "\xC2\xA0" ? std::string_view(" ") : character;
+        i = j;
+    }
+    std::string name;
+    for (const char c : kept) {
+        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
+        name += c;
+    }
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 // ---- Stations ------------------------------------------------------------------------
 
 constexpr std::size_t NAME_COLUMNS = 16;
@@ -463,6 +503,7 @@ struct Station {
     std::string id;
     std::string region;
     std::string name;
+    std::string full_name;
     std::int64_t latitude;   // degrees, north positive, scaled by 10^12
     std::int64_t longitude;  // degrees, east positive, scaled by 10^12
     int elevation_m;
@@ -585,6 +626,7 @@ bool collect_stations(const std::string& dir, std::vector<Station>& stations) {
         }
         s.region = region_code(country, state);
         s.name = ascii_name(main_list.get(row, "name"));
+        s.full_name = utf8_name(main_list.get(row, "name"));
         const auto lat = parse_decimal(main_list.get(row, "lat"));
         const auto lon = parse_decimal(main_list.get(row, "lon"));
         const auto elev = parse_decimal(main_list.get(row, "elevation"));
@@ -621,6 +663,7 @@ bool collect_stations(const std::string& dir, std::vector<Station>& stations) {
         }
         s.region = region_code(country, state);
         s.name = ascii_name(field(*our.row, "name"));
+        s.full_name = utf8_name(field(*our.row, "name"));
         s.latitude = our.latitude;
         s.longitude = our.longitude;
         s.elevation_m = our.elevation_ft ? metres_of_feet(*our.elevation_ft) : 0;
@@ -651,11 +694,17 @@ void append_comment_block(std::string& out, std::string_view text) {
 std::string station_line(const Station& s) {
     std::string name = s.name.substr(0, NAME_COLUMNS);
     char line[160];
-    std::snprintf(line, sizeof line, "%-2.2s %-16s %-4s%15s%s %s %d\n", s.region.c_str(),
+    std::snprintf(line, sizeof line, "%-2.2s %-16s %-4s%15s%s %s %d", s.region.c_str(),
                   name.c_str(), s.id.c_str(), "",
                   degrees_minutes(s.latitude, 'N', 'S').c_str(),
                   degrees_minutes(s.longitude, 'E', 'W').c_str(), s.elevation_m);
-    return line;
+    std::string text = line;
+    if (!s.full_name.empty()) {
+        text += ' ';
+        text += s.full_name;
+    }
+    text += '\n';
+    return text;
 }
 
 bool write_directory(const std::string& dir, const std::vector<Station>& stations,
@@ -675,7 +724,8 @@ bool write_directory(const std::string& dir, const std::vector<Station>& station
         "\n"
         "Columns: 1-2 region code (US state, else country code), 4-19 name,\n"
         "21-24 identifier, from 40: latitude degrees and minutes N/S, longitude\n"
-        "degrees and minutes E/W, elevation in metres.\n"
+        "degrees and minutes E/W, elevation in metres, then the whole name\n"
+        "(UTF-8) to the end of the line.\n"
         "\n"
         "Sources:\n"
         "- airportsdata (github.com/mborsetti/airportsdata, airports.csv):\n"
@@ -693,7 +743,7 @@ bool write_directory(const std::string& dir, const std::vector<Station>& station
 
     char heading[128];
     std::snprintf(heading, sizeof heading, "%-20s%-19s%s\n", "CD  STATION", "ICAO",
-                  "LAT    LON     ELEV(M)");
+                  "LAT    LON     ELEV(M) NAME");
     out += heading;
     for (const auto& s : stations) out += station_line(s);
 
