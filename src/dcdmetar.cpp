@@ -1114,12 +1114,12 @@ bool beside_single(char** at, bool more, DecodedReport& r, int& used) {
         return true;
     }
     if (other_altimeter(t, r)) return true;
+    // "QFE 872.4" written apart takes its value even where the states may
+    // still take a token: the value's shapes (ddd.d, ddd/d, ddd/dddd) are no
+    // group of theirs.
     if (StationPressure qfe; !r.station_pressure.reported() && station_pressure(at, qfe, used)) {
-        if (used == 1 || more) {
-            r.station_pressure = qfe;
-            return true;
-        }
-        used = 1;
+        r.station_pressure = qfe;
+        return true;
     }
     if (Rainfall rain; !r.rainfall.reported() && rainfall(t, rain)) {
         r.rainfall = rain;

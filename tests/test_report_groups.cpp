@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -734,6 +735,36 @@ TEST(BodyBeside, BoundedVisibilityAndOlderRunwayState) {
     EXPECT_STREQ(r.runway_states[0].runway, "08");
     EXPECT_EQ(r.runway_states[0].cleared, 1);
     EXPECT_EQ(unparsed_of(r, text), "");
+}
+
+// QFE written apart from its value, right after the temperature, where the
+// altimeter state is still due: the value is taken with it, and what
+// follows is read as before (real reports of the corpus and hold-out).
+TEST(BodyBeside, StationPressureWrittenApart) {
+    const struct {
+        const char* text;
+        int hpa_tenths;
+        const char* unparsed;
+    } cases[] = {
+        {"MGCB 272200Z 07004KT 9999 BKN018 21/16 QFE 872.4", 8724, ""},
+        {"MGZA 272200Z 07012KT 9999 FEW024 31/17 QFE 987/4", 9874, ""},
+        {"MGQZ 060000Z 05016KT 9999 OVC012 11/08 QFE 767.0 PCPN T.D.", 7670, "PCPN T.D."},
+        {"MGZA 020000Z 08010KT 9999 FEW035 31/18 QFE 987.7 FEW100 FEW200", 9877, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DecodedReport r;
+        ASSERT_EQ(DcdMETAR(c.text, r), 0);
+        EXPECT_EQ(r.station_pressure.hpa_tenths, c.hpa_tenths);
+        EXPECT_EQ(r.temperature, std::atoi(std::strchr(c.text, '/') - 2));
+        EXPECT_EQ(unparsed_of(r, c.text), c.unparsed);
+    }
+    // A value of another shape is not taken: both tokens stay unparsed.
+    DecodedReport r;
+    const std::string text = "MGCB 272200Z 07004KT 9999 BKN018 21/16 QFE 8724";
+    ASSERT_EQ(DcdMETAR(text.c_str(), r), 0);
+    EXPECT_FALSE(r.station_pressure.reported());
+    EXPECT_EQ(unparsed_of(r, text), "QFE 8724");
 }
 
 TEST(BodyBeside, TokensNoRecogniserTakesArePlacesInTheText) {
