@@ -429,6 +429,18 @@ const char* ascii_spelling(std::uint32_t cp) {
     return "?";
 }
 
+// The text with each run of blanks made one blank and no blank at either
+// end.
+std::string single_blanks(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 // UTF-8 text spelled in printable ASCII; control characters and white space
 // become blanks, runs of blanks one blank, no blank at either end.
 std::string ascii_name(std::string_view utf8) {
@@ -451,13 +463,7 @@ std::string ascii_name(std::string_view utf8) {
         spelled += (extra == 0 && j > i + 1) ? ascii_spelling(cp) : "?";
         i = j;
     }
-    std::string name;
-    for (const char c : spelled) {
-        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
-        name += c;
-    }
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return single_blanks(spelled);
 }
 
 // UTF-8 text with control characters and white space made blanks, runs of
@@ -486,13 +492,7 @@ std::string utf8_name(std::string_view utf8) {
         kept += character == "\xC2\xA0" ? std::string_view(" ") : character;
         i = j;
     }
-    std::string name;
-    for (const char c : kept) {
-        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
-        name += c;
-    }
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return single_blanks(kept);
 }
 
 // ---- Stations ------------------------------------------------------------------------
