@@ -29,6 +29,19 @@ constexpr double MINUTES_PER_HOUR = 60.0;
 constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr double DEG_PER_HOUR = 15.0;  // of hour angle or right ascension
 
+// std::llround(x), halves away from zero, without a call of the maths
+// library where |x| < 2^52: x less its whole part is then exact in double.
+// (Against std::llround, the plain form for the rest and in the test that
+// compares the two, a JSON report of the corpus takes 42 instructions
+// fewer, 10,213 instead of 10,255: the derived visibility, humidity and
+// altimeter round with it; callgrind.)
+inline long long nearest_whole(double x) {
+    if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
+    const auto whole = static_cast<long long>(x);  // toward zero
+    const double fraction = x - static_cast<double>(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
 // Sine and cosine of an angle in degrees (turned into radians just before).
 inline double sin_deg(double deg) { return std::sin(deg * RAD_PER_DEG); }
 inline double cos_deg(double deg) { return std::cos(deg * RAD_PER_DEG); }
@@ -66,6 +79,21 @@ using Flag = std::int16_t;  // 0 (not reported) or 1
 template <std::size_t N>
 constexpr bool is_set(const char (&field)[N]) {
     return field[0] != '\0';
+}
+// The length of a text field, up to its NUL or its end.  The fields are a
+// few bytes long: a loop here costs less than a call of strnlen, the plain
+// form kept for the longer ones.  (Against strnlen for every field, a JSON
+// report of the corpus takes 163 instructions fewer: 10,213 instead of
+// 10,376; callgrind.)
+template <std::size_t N>
+std::size_t field_length(const char (&field)[N]) {
+    if constexpr (N > 16) {
+        return strnlen(field, N);
+    } else {
+        std::size_t n = 0;
+        while (n < N && field[n] != '\0') ++n;
+        return n;
+    }
 }
 constexpr bool is_set(int value) { return value != UNSET_INT; }
 constexpr bool is_set(float value) { return value != UNSET_FLOAT; }

@@ -258,6 +258,8 @@ void InitDcdMETAR_whole(DecodedReport& record);
 // feed), so that no token, and no line of the decoded report, holds a line
 // break.
 constexpr const char* METAR_SEPARATORS = " \t\n\r\v\f";
+// A character of METAR_SEPARATORS, or the NUL that ends a text.
+constexpr bool is_metar_separator(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\0'; }
 
 // Splits text at runs of the delimiter characters (leading and trailing
 // delimiters give no empty token) and stores a copy of every token in the

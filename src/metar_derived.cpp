@@ -44,7 +44,7 @@ std::optional<int> visibility_metres(const DecodedReport& r) {
         return std::nullopt;
     }
     if (!std::isfinite(metres) || metres < 0.0 || metres > 1e9) return std::nullopt;
-    return static_cast<int>(std::lround(metres));
+    return static_cast<int>(nearest_whole(metres));
 }
 
 bool sky_reported(const DecodedReport& r) { return is_set(r.cloud[0].cloud_type) || is_set(r.cavok); }
@@ -92,7 +92,7 @@ std::optional<int> relative_humidity_tenths(const DecodedReport& r) {
     constexpr double A = 17.625;
     constexpr double B = 243.04;  // degrees C
     const double rh = 100.0 * std::exp(A * td / (B + td) - A * t / (B + t));
-    return static_cast<int>(std::lround(std::min(100.0, rh) * 10.0));
+    return static_cast<int>(nearest_whole(std::min(100.0, rh) * 10.0));
 }
 
 std::optional<Altimeter> altimeter_both(const DecodedReport& r) {
@@ -113,7 +113,7 @@ std::optional<Altimeter> altimeter_both(const DecodedReport& r) {
         a.hpa_tenths = r.altimeter_hpa * 10LL;
     } else if (plausible(r.altimeter_inhg)) {
         a.has_hpa = true;
-        a.hpa_tenths = std::llround(r.altimeter_inhg * HPA_PER_INHG * 10.0);
+        a.hpa_tenths = nearest_whole(r.altimeter_inhg * HPA_PER_INHG * 10.0);
     }
     return a;
 }

@@ -52,7 +52,7 @@ void copy_code(char (&field)[N], std::string_view text) {
 
 // ---- Wind ---------------------------------------------------------------------------
 
-const char* speed_unit_code(SpeedUnit unit) {
+std::string_view speed_unit_code(SpeedUnit unit) {
     switch (unit) {
         case SpeedUnit::Knots: return "KT";
         case SpeedUnit::MetresPerSecond: return "MPS";

@@ -31,7 +31,7 @@ int compass_code(std::string_view text);
 enum class SpeedUnit : std::uint8_t { None, Knots, MetresPerSecond, KilometresPerHour };
 
 // The unit's code as a report writes it ("KT", "MPS", "KMH"), "" for None.
-const char* speed_unit_code(SpeedUnit unit);
+std::string_view speed_unit_code(SpeedUnit unit);
 
 // A surface wind: direction, mean speed and gust in the unit reported.
 struct Wind {

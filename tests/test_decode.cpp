@@ -60,6 +60,11 @@ TEST(Tokenizer, ReportSeparatorsAreAsciiWhiteSpace) {
         EXPECT_EQ(report_split(""), nullptr);
         EXPECT_EQ(report_split(nullptr), nullptr);
     }
+    // is_metar_separator: the same characters, and the NUL that ends a text.
+    for (int c = -128; c < 128; ++c) {
+        const char ch = static_cast<char>(c);
+        EXPECT_EQ(is_metar_separator(ch), ch == '\0' || std::strchr(METAR_SEPARATORS, ch) != nullptr) << c;
+    }
 }
 
 // Texts of every length up to 50 with a separator (or a byte next to one in

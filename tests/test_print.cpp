@@ -9,8 +9,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common.hpp"
 #include "dcdmetar.hpp"
@@ -461,6 +463,39 @@ TEST(Conversions, Factors) {
     EXPECT_NEAR(km2mi(10.0f), 6.2137119f, TOLERANCE);
     EXPECT_NEAR(kt2mi(10.0f), 11.507794f, TOLERANCE);
     EXPECT_NEAR(hpa2in(1013.0f), 29.91389f, TOLERANCE);
+}
+
+// nearest_whole rounds as std::llround, its plain form: halves away from
+// zero, the doubles next to them, both signs, and the bound of 2^52 where
+// it hands over to llround.
+TEST(Conversions, NearestWholeAsLlround) {
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                                  -0.49999999999999994, 1013.25, 29.925 * 33.8639 * 10.0, 0x1p52, -0x1p52,
+                                  0x1p52 - 0.5, 0x1p53 + 2.0, 1e300};
+    for (const double half : {0.5, 1.5, 9999.5, 123456.5}) {
+        for (const double v : {half, -half}) {
+            values.push_back(std::nextafter(v, 0.0));
+            values.push_back(std::nextafter(v, 2 * v));
+        }
+    }
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> any(-1e7, 1e7);
+    for (int i = 0; i < 100000; ++i) values.push_back(i % 2 == 0 ? any(random) : std::round(any(random) * 2.0) / 2.0);
+    for (const double v : values) ASSERT_EQ(nearest_whole(v), std::llround(v)) << v;
+}
+
+// field_length is strnlen over a field: the NUL at every place, or none.
+TEST(Conversions, FieldLengthAsStrnlen) {
+    char small[5];
+    char large[24];
+    for (std::size_t at = 0; at <= sizeof large; ++at) {
+        std::memset(small, 'x', sizeof small);
+        std::memset(large, 'x', sizeof large);
+        if (at < sizeof small) small[at] = '\0';
+        if (at < sizeof large) large[at] = '\0';
+        EXPECT_EQ(field_length(small), strnlen(small, sizeof small)) << at;
+        EXPECT_EQ(field_length(large), strnlen(large, sizeof large)) << at;
+    }
 }
 
 // ---- append_format must give exactly what printf gives ----------------------------------
