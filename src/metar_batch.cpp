@@ -78,7 +78,7 @@ namespace {
 // of reports then copies a station's object instead of looking it up and
 // writing it (with its positions in degrees) anew.
 std::string_view station_object(const DecodedReport& record) {
-    static StationTexts texts;
+    static StationTexts& texts = *new StationTexts;  // kept to the end
     if (!is_set(record.station_id)) return {};
     return texts.text(record.station_id, [&](std::string& text, const StationRecord* station) {
         station_json(text, record, station);

@@ -209,7 +209,7 @@ void print_lines(std::string& out, const DecodedReport& r, std::index_sequence<K
 }  // namespace
 
 void append_station_block(std::string& out, const char* station_id) {
-    static StationTexts texts;
+    static StationTexts& texts = *new StationTexts;  // kept to the end
     out.append(texts.text(station_id, [&](std::string& text, const StationRecord* station) {
         if (station == nullptr) {
             append_format(text, STATION_NOT_FOUND_LINE.text, station_id);

@@ -18,7 +18,7 @@ void time_field(JsonWriter& w, JsonKey key, const TafTime& t) {
 
 // The station object, written once per station and reused.
 std::string_view station_object(const char* id) {
-    static StationTexts texts;
+    static StationTexts& texts = *new StationTexts;  // kept to the end
     static DecodedReport named;  // only its identifier is read
     return texts.text(id, [&](std::string& text, const StationRecord* station) {
         std::memcpy(named.station_id, id, sizeof named.station_id);
