@@ -36,8 +36,6 @@ TextKind bytes_kind(std::string_view text, TextKind kind) {
 // Eight bytes at a time, then one.  Against the bytes alone, a JSON report
 // of the corpus takes 570 instructions fewer (8,183 instead of 8,752), 590
 // with the build's profile (6,894 instead of 7,486; callgrind).
-// Inlined into blocks_kind: as a call of its own it cost 15 instructions a
-// JSON report.
 [[gnu::always_inline]] inline TextKind words_kind(std::string_view text, TextKind kind) {
     for (; text.size() >= 8; text.remove_prefix(8)) {
         const TextKind block = block_kind(load8(text.data()));
@@ -47,25 +45,47 @@ TextKind bytes_kind(std::string_view text, TextKind kind) {
     return bytes_kind(text, kind);
 }
 
-// Sixteen bytes at a time, then eight, then one.  Against words_kind alone,
-// a JSON report of the corpus takes 180 instructions fewer (8,003 instead
-// of 8,183), 170 with the build's profile (6,724 instead of 6,894): the
-// input text of every report is read here.
+// The higher of two kinds (Plain < Ascii < NotAscii).
+TextKind higher(TextKind a, TextKind b) { return a > b ? a : b; }
+
+// Sixteen bytes at a time, the last block overlapping the one before it; a
+// text of fewer than 16 bytes as two words of 8 or 4 bytes that may
+// overlap, or a byte at a time below 4.  Against words_kind alone, a JSON
+// report of the corpus took 180 instructions fewer (8,003 instead of 8,183),
+// 170 with the build's profile (6,724 instead of 6,894): the input text of
+// every report is read here.  Reading the tails by overlapping loads, not
+// by words_kind after the blocks of 16, saves 94 more (10,213 instead of
+// 10,307; callgrind).
 TextKind blocks_kind(std::string_view text) {
-    TextKind kind = TextKind::Plain;
+    const std::size_t n = text.size();
+    const char* const data = text.data();
 #if defined(__SSE2__)
-    while (text.size() >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
-        if (_mm_movemask_epi8(v) != 0) return TextKind::NotAscii;
-        // Every byte is below 0x80 here, so the signed comparison is right.
-        const __m128i escape = _mm_or_si128(
-            _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))),
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-        if (_mm_movemask_epi8(escape) != 0) kind = TextKind::Ascii;
-        text.remove_prefix(16);
+    if (n >= 16) {
+        TextKind kind = TextKind::Plain;
+        const char* const last = data + n - 16;
+        for (const char* p = data;; p = p + 16 < last ? p + 16 : last) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(v) != 0) return TextKind::NotAscii;
+            // Every byte is below 0x80 here, so the signed comparison is right.
+            const __m128i escape = _mm_or_si128(
+                _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+            if (_mm_movemask_epi8(escape) != 0) kind = TextKind::Ascii;
+            if (p == last) return kind;
+        }
     }
+#else
+    if (n > 16) return words_kind(text, TextKind::Plain);
 #endif
-    return words_kind(text, kind);
+    if (n >= 8) return higher(block_kind(load8(data)), block_kind(load8(data + n - 8)));
+    if (n >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, data, 4);
+        std::memcpy(&tail, data + n - 4, 4);
+        return block_kind(head | std::uint64_t{tail} << 32);
+    }
+    return bytes_kind(text, TextKind::Plain);
 }
 
 }  // namespace
@@ -107,15 +127,6 @@ std::string valid_utf8(std::string_view text) {
 
 }  // namespace
 
-void write_json_string(JsonWriter& w, JsonKey key, std::string_view text) {
-    if (blocks_kind(text) == TextKind::Plain) {
-        w.MemberPlainString(key, text);
-        return;
-    }
-    w.PlainKey(key);
-    write_json_string(w, text);
-}
-
 void write_json_string(JsonWriter& w, std::string_view text) {
     switch (blocks_kind(text)) {
         case TextKind::Plain:
@@ -151,6 +162,25 @@ std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals)
 }
 
 std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
+    // A whole number (a visibility of 10 miles or 9999 metres) is written as
+    // one, whatever the decimals: they would all be zeros taken off.  -0 is
+    // written 0.  (Against the path below for every number, a JSON report of
+    // the corpus takes 27 instructions fewer: 10,213 instead of 10,240;
+    // callgrind.)
+    if (value > -1e9 && value < 1e9 && decimals >= 0) {
+        const auto whole = static_cast<std::int32_t>(value);
+        if (static_cast<double>(whole) == value) {
+            char* const end = text + sizeof text;
+            char* p = end;
+            auto u = static_cast<std::uint32_t>(whole < 0 ? -static_cast<std::int64_t>(whole) : whole);
+            do {
+                *--p = static_cast<char>('0' + u % 10);
+                u /= 10;
+            } while (u != 0);
+            if (whole < 0) *--p = '-';
+            return {p, static_cast<std::size_t>(end - p)};
+        }
+    }
     unsigned long long units = 0;
     bool negative = false;
     if (!fixed_units(value, decimals, units, negative)) return {};
@@ -163,19 +193,39 @@ std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
         text[0] = '0';
         return {text, 1};
     }
-    // The digits from the last, the point before the last `decimals` of
-    // them, and a 0 before the point when no whole digit is left (below
-    // 10^15, so at most 16 digits, a point, a 0 and a sign).
-    char* p = text + sizeof text;
-    int written = 0;
-    do {
+    // From the last digit: the `decimals` digits after the point, two at a
+    // time from the table of digit pairs, the point, then the whole part
+    // (at least one digit, 0 when there is none), and the sign.  Below
+    // 10^15: at most 16 digits, a point, a 0 and a sign.  (Against one digit
+    // at a time, a JSON report of the corpus takes 55 instructions fewer:
+    // 10,213 instead of 10,268; callgrind.)
+    const char* const pairs = rapidjson::internal::GetDigitsLut();
+    char* const end = text + sizeof text;
+    char* p = end;
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (left == 1) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
-        if (++written == decimals) *--p = '.';
-    } while (units != 0 || written < decimals);
-    if (*p == '.') *--p = '0';
+    }
+    if (decimals > 0) *--p = '.';
+    while (units >= 100) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * units, 2);
+    } else {
+        *--p = static_cast<char>('0' + units);  // 0 when there is no whole part
+    }
     if (negative) *--p = '-';
-    return {p, static_cast<std::size_t>(text + sizeof text - p)};
+    return {p, static_cast<std::size_t>(end - p)};
 }
 
 void write_json_fixed(JsonWriter& w, double value, int decimals) {
@@ -191,22 +241,6 @@ void write_json_fixed(JsonWriter& w, double value, int decimals) {
         return;
     }
     w.RawJson(std::string_view(text, n), rapidjson::kNumberType);
-}
-
-void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals) {
-    char digits[32];
-    if (const std::string_view t = json_fixed_text(digits, value, decimals); !t.empty()) {
-        w.MemberRaw(key, t);
-        return;
-    }
-    char text[400];
-    const std::size_t n = json_fixed_text_plain(text, value, decimals);
-    if (n == 0) {
-        w.PlainKey(key);
-        w.Double(value);
-        return;
-    }
-    w.MemberRaw(key, std::string_view(text, n));
 }
 
 void take_json(std::string& out, JsonBuffer& buffer) {

@@ -8,10 +8,56 @@
 #include <rapidjson/writer.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+// Copies n bytes, as memcpy does.  A JSON value is mostly a few bytes (a
+// number's text, a code), for which a call of memcpy costs more than the
+// copy: up to 16 bytes are copied here by two moves of 8, 4 or 1 bytes that
+// may overlap.  (Against memcpy for every value, the plain form, a JSON
+// report of the corpus takes 210 instructions fewer: 10,213 instead of
+// 10,423; callgrind.)  A test compares the two for every length up to 40.
+// GCC's -Warray-bounds and -Wstringop-overread see the memcpy of more than
+// 16 bytes inlined where a text comes from an array of 16 bytes, and cannot
+// know that it is never taken there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+[[gnu::always_inline]] inline void copy_short(char* to, const char* from, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+        // 1 to 3 bytes: the first, the middle and the last.
+        const char a = from[0];
+        const char b = from[n / 2];
+        const char c = from[n - 1];
+        to[0] = a;
+        to[n / 2] = b;
+        to[n - 1] = c;
+    }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // JsonWriter (below) works inside RapidJSON's Writer, with what RapidJSON
 // 1.1.0 (Debian's rapidjson-dev) has there: the writer's protected level
@@ -52,12 +98,14 @@ private:
 // through a text a character at a time (Key alone was a third of the time of
 // a METAR report's JSON): the program's keys, strings with nothing to escape,
 // JSON texts the program has already written, and members written with their
-// key in one step.  (Copying the short texts by moves of fixed size instead
-// of memcpy saved 150 of a JSON report's 8,000 instructions without the
-// build's profile and none with it, which tailors memcpy for the sizes
-// met: not kept.)  All keep the writer's own commas, colons, nesting and
-// count of values (Prefix and the level stack, as RapidJSON's PrettyWriter
-// uses them).
+// key in one step.  The one-step members are inlined where they are called
+// (always_inline, as are the helpers of metar_json and report_groups_json
+// that pass a key on): a key is then a constant, which the compiler copies
+// by a few moves of its size instead of a call of memcpy.  That took a JSON
+// report of the corpus from 11,912 instructions to 11,193 (callgrind,
+// without the build's profile).  All keep the writer's own commas, colons,
+// nesting and count of values (Prefix and the level stack, as RapidJSON's
+// PrettyWriter uses them).
 //
 // What it relies on in RapidJSON 1.1.0's Writer and StringBuffer:
 //   1. level_stack_ holds one Level for each object or array begun and not
@@ -81,7 +129,8 @@ private:
 //      the end, as Writer::Int writes them.
 // So a member written in one step writes what Prefix writes for its key and
 // then for its value, and raises its object's count by two
-// (begin_member); an object or array begun as a member pushes the Level
+// (begin_member), and members given as one text by two for each
+// (RawMembers); an object or array begun as a member pushes the Level
 // StartObject or StartArray pushes (member_open); and an optional object
 // taken back pops its Level, the bytes written since it began and the two
 // counts of its key and value (EndOptionalObject).
@@ -93,7 +142,7 @@ class JsonWriter : public rapidjson::Writer<JsonBuffer> {
     // Room for n more bytes.  For a long text (a report line of up to 1 MiB)
     // the buffer keeps half as much again, so that the few bytes after it do
     // not make it grow and move the text once more.
-    char* push(std::size_t n) {
+    [[gnu::always_inline]] char* push(std::size_t n) {
         constexpr std::size_t LONG_TEXT = 4096;
         if (n > LONG_TEXT) os_->Reserve(n + n / 2);
         return os_->Push(n);
@@ -102,7 +151,7 @@ class JsonWriter : public rapidjson::Writer<JsonBuffer> {
 public:
     using Writer::Writer;
 
-    void PlainKey(JsonKey key) {
+    [[gnu::always_inline]] void PlainKey(JsonKey key) {
         Prefix(rapidjson::kStringType);
         const std::size_t n = key.size();
         char* p = push(n + 2);
@@ -132,16 +181,16 @@ public:
     // A member of the object being written, its key and value in one step
     // (the same bytes as Key and then the value, and the same count of the
     // object's values, without a Prefix for each).
-    void MemberInt(JsonKey key, int value) {
+    [[gnu::always_inline]] void MemberInt(JsonKey key, int value) {
         const Member m = begin_member(key, 11);
         end_member(m, int_text(value, m.value));
     }
-    void MemberTrue(JsonKey key) {
+    [[gnu::always_inline]] void MemberTrue(JsonKey key) {
         const Member m = begin_member(key, 4);
         std::memcpy(m.value, "true", 4);
         end_member(m, m.value + 4);
     }
-    void MemberBool(JsonKey key, bool value) {
+    [[gnu::always_inline]] void MemberBool(JsonKey key, bool value) {
         const Member m = begin_member(key, 5);
         if (value) {
             std::memcpy(m.value, "true", 4);
@@ -152,15 +201,26 @@ public:
         }
     }
     // json: a JSON value written by this program (a number, an object).
-    void MemberRaw(JsonKey key, std::string_view json) {
+    [[gnu::always_inline]] void MemberRaw(JsonKey key, std::string_view json) {
         const Member m = begin_member(key, json.size());
-        if (!json.empty()) std::memcpy(m.value, json.data(), json.size());
+        copy_short(m.value, json.data(), json.size());
         end_member(m, m.value + json.size());
+    }
+    // `count` members of the object being written, given as their JSON
+    // text ("k1":v1,"k2":v2, written by this program), in one step.
+    void RawMembers(std::string_view members, std::size_t count) {
+        Level* level = level_stack_.template Top<Level>();
+        RAPIDJSON_ASSERT(!level->inArray && level->valueCount % 2 == 0 && count > 0);
+        const bool comma = level->valueCount > 0;
+        char* p = push(members.size() + comma);
+        *p = ',';
+        std::memcpy(p + comma, members.data(), members.size());
+        level->valueCount += 2 * count;
     }
     // A member whose value is an object or an array, begun here (its key
     // and the opening bracket) and ended by EndObject or EndArray.
-    void MemberObject(JsonKey key) { member_open(key, '{', false); }
-    void MemberArray(JsonKey key) { member_open(key, '[', true); }
+    [[gnu::always_inline]] void MemberObject(JsonKey key) { member_open(key, '{', false); }
+    [[gnu::always_inline]] void MemberArray(JsonKey key) { member_open(key, '[', true); }
     // A member object that is left out when nothing is written into it:
     // OptionalObject begins it and gives what EndOptionalObject needs to
     // take it back.
@@ -179,11 +239,11 @@ public:
         level_stack_.template Top<Level>()->valueCount -= 2;
     }
     // text: as for PlainString.
-    void MemberPlainString(JsonKey key, std::string_view text) {
+    [[gnu::always_inline]] void MemberPlainString(JsonKey key, std::string_view text) {
         const Member m = begin_member(key, text.size() + 2);
         char* p = m.value;
         *p++ = '"';
-        if (!text.empty()) std::memcpy(p, text.data(), text.size());
+        copy_short(p, text.data(), text.size());
         p += text.size();
         *p++ = '"';
         end_member(m, p);
@@ -195,7 +255,7 @@ private:
     // of digit pairs directly.  Against i32toa for every value, a JSON report
     // of the corpus takes 130 instructions fewer (8,003 instead of 8,134),
     // 100 with the build's profile (6,724 instead of 6,821; callgrind).
-    static char* int_text(int value, char* p) {
+    [[gnu::always_inline]] static char* int_text(int value, char* p) {
         auto u = static_cast<unsigned>(value);
         if (value < 0) {
             *p++ = '-';
@@ -221,7 +281,7 @@ private:
     // Reserves room for ,"key": and `room` bytes of value, writes the first
     // part (the comma when the object already holds a member) and counts
     // the key and its value as the object's.
-    Member begin_member(JsonKey key, std::size_t room) {
+    [[gnu::always_inline]] Member begin_member(JsonKey key, std::size_t room) {
         Level* level = level_stack_.template Top<Level>();
         RAPIDJSON_ASSERT(!level->inArray && level->valueCount % 2 == 0);
         const std::size_t n = key.size();
@@ -239,14 +299,14 @@ private:
     }
     // The key, the bracket, and a level of nesting as StartObject or
     // StartArray makes it.
-    void member_open(JsonKey key, char bracket, bool in_array) {
+    [[gnu::always_inline]] void member_open(JsonKey key, char bracket, bool in_array) {
         const Member m = begin_member(key, 1);
         *m.value = bracket;
         end_member(m, m.value + 1);
         new (level_stack_.template Push<Level>()) Level(in_array);
     }
     // Gives back the room the value did not take.
-    void end_member(const Member& m, const char* value_end) {
+    [[gnu::always_inline]] void end_member(const Member& m, const char* value_end) {
         os_->Pop(m.reserved - static_cast<std::size_t>(value_end - m.start));
     }
 };
@@ -273,15 +333,16 @@ TextKind text_kind_bytes(std::string_view text);
 void write_json_string(JsonWriter& w, std::string_view text);
 
 // The same as a member of the object being written, after its key.
-void write_json_string(JsonWriter& w, JsonKey key, std::string_view text);
-
-// A number rounded to `decimals` decimals as printf's "%.*f" rounds it,
-// without trailing zeros after the point ("10.00" is written 10).  Not for
-// NaN or infinities, which JSON cannot hold.
-void write_json_fixed(JsonWriter& w, double value, int decimals);
-
-// The same as a member of the object being written, after its key.
-void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals);
+// Inline, so that the key, a constant where it is called, is copied by
+// moves of its known size (see write_json_fixed).
+[[gnu::always_inline]] inline void write_json_string(JsonWriter& w, JsonKey key, std::string_view text) {
+    if (text_kind(text) == TextKind::Plain) {
+        w.MemberPlainString(key, text);
+        return;
+    }
+    w.PlainKey(key);
+    write_json_string(w, text);
+}
 
 // The text write_json_fixed writes, in two forms.  The plain one formats
 // printf's "%.*f" (format_fixed) and takes the trailing zeros off the text;
@@ -296,6 +357,25 @@ void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals);
 // two on every value it writes.
 std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals);
 std::string_view json_fixed_text(char (&text)[32], double value, int decimals);
+
+// A number rounded to `decimals` decimals as printf's "%.*f" rounds it,
+// without trailing zeros after the point ("10.00" is written 10).  Not for
+// NaN or infinities, which JSON cannot hold.
+void write_json_fixed(JsonWriter& w, double value, int decimals);
+
+// The same as a member of the object being written, after its key.  The
+// member is written inline and the number's text made out of line: where
+// the key is a constant, as at every call, the compiler then copies it by
+// moves of its size, not by a call of memcpy.
+[[gnu::always_inline]] inline void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals) {
+    char digits[32];
+    if (const std::string_view t = json_fixed_text(digits, value, decimals); !t.empty()) {
+        w.MemberRaw(key, t);
+        return;
+    }
+    w.PlainKey(key);
+    write_json_fixed(w, value, decimals);
+}
 
 // Appends what the buffer holds to out and empties the buffer.
 void take_json(std::string& out, JsonBuffer& buffer);

@@ -22,46 +22,48 @@ namespace {
 void key(JsonWriter& w, JsonKey name) { w.PlainKey(name); }
 
 template <std::size_t N>
-void text_field(JsonWriter& w, JsonKey name, const char (&text)[N]) {
+[[gnu::always_inline]] inline void text_field(JsonWriter& w, JsonKey name, const char (&text)[N]) {
     if (!is_set(text)) return;
-    write_json_string(w, name, std::string_view(text, strnlen(text, N)));
+    write_json_string(w, name, std::string_view(text, field_length(text)));
 }
-void int_field(JsonWriter& w, JsonKey name, int value) {
+[[gnu::always_inline]] inline void int_field(JsonWriter& w, JsonKey name, int value) {
     if (!is_set(value)) return;
     w.MemberInt(name, value);
 }
 // A real value to the decimals the text report shows it with (the same
 // number, without trailing zeros: "10.00" is 10, "28.30" is 28.3).
-void real_field(JsonWriter& w, JsonKey name, float value, int decimals) {
+[[gnu::always_inline]] inline void real_field(JsonWriter& w, JsonKey name, float value, int decimals) {
     if (!is_set(value) || !std::isfinite(value)) return;
     write_json_fixed(w, name, value, decimals);
 }
 // A flag is always written, true or false, so that it makes a column of
 // one type in a table of reports.
-void flag_field(JsonWriter& w, JsonKey name, Flag flag) { w.MemberBool(name, is_set(flag)); }
+[[gnu::always_inline]] inline void flag_field(JsonWriter& w, JsonKey name, Flag flag) {
+    w.MemberBool(name, is_set(flag));
+}
 
 // Flags written side by side: when none is set (most reports), the whole
-// run is one member whose value is the text of all of them
-// (false,"k2":false,...), made once; the same bytes as a flag_field for
-// each, which is the plain form taken when one is set.  (Against the plain
-// form alone, a JSON report of the corpus takes 140 instructions fewer
-// callgrind.)
+// run is written as one text ("k1":false,"k2":false,...), made once; the
+// same bytes as a flag_field for each, which is the plain form taken when
+// one is set.  (Against the plain form alone, whose keys come from an
+// array and so are copied by memcpy, a JSON report of the corpus takes 723
+// instructions fewer: 10,213 instead of 10,936; callgrind.)
 template <std::size_t N>
 class FlagRun {
 public:
     explicit FlagRun(const JsonKey (&keys)[N]) : keys_(copy(keys, std::make_index_sequence<N>())) {
-        rest_ = "false";
-        for (std::size_t i = 1; i < N; ++i) {
-            rest_ += ",\"";
-            rest_.append(keys[i].data(), keys[i].size());
-            rest_ += "\":false";
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i > 0) all_false_ += ',';
+            all_false_ += '"';
+            all_false_.append(keys[i].data(), keys[i].size());
+            all_false_ += "\":false";
         }
     }
     void write(JsonWriter& w, const Flag (&flags)[N]) const {
         Flag any = 0;
         for (const Flag f : flags) any |= f;
         if (any == 0) {
-            w.MemberRaw(keys_[0], rest_);
+            w.RawMembers(all_false_, N);
             return;
         }
         for (std::size_t i = 0; i < N; ++i) flag_field(w, keys_[i], flags[i]);
@@ -73,7 +75,7 @@ private:
         return {keys[I]...};
     }
     std::array<JsonKey, N> keys_;
-    std::string rest_;
+    std::string all_false_;
 };
 void char_field(JsonWriter& w, JsonKey name, char c) {
     if (!is_set(c)) return;
@@ -81,9 +83,9 @@ void char_field(JsonWriter& w, JsonKey name, char c) {
 }
 
 // A number given in tenths, as a decimal without a trailing zero ("1013",
-// "1013.2", "-0.5").
-void tenths_field(JsonWriter& w, JsonKey name, long long tenths) {
-    char text[32];
+// "1013.2", "-0.5"): its text made out of line, the member written inline
+// (as write_json_fixed does).
+std::string_view tenths_text(char (&text)[32], long long tenths) {
     char* end = text + sizeof text;
     char* p = end;
     const bool negative = tenths < 0;
@@ -98,7 +100,11 @@ void tenths_field(JsonWriter& w, JsonKey name, long long tenths) {
         u /= 10;
     } while (u != 0);
     if (negative) *--p = '-';
-    w.MemberRaw(name, std::string_view(p, static_cast<std::size_t>(end - p)));
+    return {p, static_cast<std::size_t>(end - p)};
+}
+[[gnu::always_inline]] inline void tenths_field(JsonWriter& w, JsonKey name, long long tenths) {
+    char text[32];
+    w.MemberRaw(name, tenths_text(text, tenths));
 }
 
 // An object written only when one of its fields is reported: `fill` writes
@@ -274,7 +280,7 @@ void text_list(JsonWriter& w, JsonKey name, const char (&list)[N][M]) {
     w.MemberArray(name);
     for (const auto& entry : list) {
         if (!is_set(entry)) break;
-        write_json_string(w, std::string_view(entry, strnlen(entry, M)));
+        write_json_string(w, std::string_view(entry, field_length(entry)));
     }
     w.EndArray();
 }
@@ -501,7 +507,7 @@ void sky_remarks(JsonWriter& w, const DecodedReport& r) {
     if (surface) {
         w.MemberArray("surface_obscuration");
         for (const auto& entry : r.sfc_obscuration) {
-            if (is_set(entry)) write_json_string(w, std::string_view(entry, strnlen(entry, sizeof entry)));
+            if (is_set(entry)) write_json_string(w, std::string_view(entry, field_length(entry)));
         }
         w.EndArray();
     }
@@ -603,9 +609,8 @@ void remarks(JsonWriter& w, const DecodedReport& r) {
 // the "RMK" or "RMKS" and the slashes after it left out; npos when there
 // is none.
 std::size_t glued_remarks(std::string_view input) {
-    const auto separator = [](char c) { return c == '\0' || std::strchr(METAR_SEPARATORS, c) != nullptr; };
     for (std::size_t at = input.find("RMK"); at != std::string_view::npos; at = input.find("RMK", at + 1)) {
-        if (at != 0 && !separator(input[at - 1])) continue;
+        if (at != 0 && !is_metar_separator(input[at - 1])) continue;
         std::size_t end = at + 3;
         if (end + 1 < input.size() && input[end] == 'S' && input[end + 1] == '/') ++end;
         while (end < input.size() && input[end] == '/') ++end;
@@ -618,9 +623,8 @@ void trace_fields(JsonWriter& w, std::string_view input, const DecodeTrace& trac
     std::size_t remarks_at = trace.remarks_at != DecodeTrace::NO_REMARKS ? trace.remarks_at : glued_remarks(input);
     if (remarks_at <= input.size()) {
         std::string_view rest = input.substr(remarks_at);
-        const auto separator = [](char c) { return c == '\0' || std::strchr(METAR_SEPARATORS, c) != nullptr; };
-        while (!rest.empty() && separator(rest.front())) rest.remove_prefix(1);
-        while (!rest.empty() && separator(rest.back())) rest.remove_suffix(1);
+        while (!rest.empty() && is_metar_separator(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && is_metar_separator(rest.back())) rest.remove_suffix(1);
         write_json_string(w, "remarks_text", rest);
     }
     w.MemberArray("unparsed");
@@ -655,8 +659,12 @@ bool position_degrees(std::string_view text, double& degrees) {
 void station_json(std::string& out, const DecodedReport& record, const StationRecord* station) {
     if (!is_set(record.station_id)) return;
     static JsonBuffer buffer;
+    // Kept, as in metar_json: a writer allocates its stack when made, which
+    // cost 75 instructions a JSON report of the corpus (a station's object
+    // is written once for ten reports).
+    static JsonWriter w;
     buffer.Clear();
-    JsonWriter w(buffer);
+    w.Reset(buffer);
     w.StartObject();
     station_fields(w, record, station);
     w.EndObject();

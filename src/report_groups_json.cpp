@@ -7,22 +7,24 @@
 namespace {
 
 // A code of the program's own letters (no escaping needed).
-void code_member(JsonWriter& w, JsonKey key, const char* code, std::size_t max) {
-    w.MemberPlainString(key, std::string_view(code, strnlen(code, max)));
+template <std::size_t N>
+[[gnu::always_inline]] inline void code_member(JsonWriter& w, JsonKey key, const char (&code)[N]) {
+    w.MemberPlainString(key, std::string_view(code, field_length(code)));
 }
 
 // A text of a group as the report wrote it (any bytes: escaped as needed).
-void text_member(JsonWriter& w, JsonKey key, const char* text, std::size_t max) {
-    write_json_string(w, key, std::string_view(text, strnlen(text, max)));
+template <std::size_t N>
+[[gnu::always_inline]] inline void text_member(JsonWriter& w, JsonKey key, const char (&text)[N]) {
+    write_json_string(w, key, std::string_view(text, field_length(text)));
 }
 
-void short_member(JsonWriter& w, JsonKey key, std::int16_t value) {
+[[gnu::always_inline]] inline void short_member(JsonWriter& w, JsonKey key, std::int16_t value) {
     if (value != UNSET_SHORT) w.MemberInt(key, value);
 }
 
 // A speed in whole knots, rounded to the nearest from the other units (as
 // the text shows it).
-void knots_member(JsonWriter& w, JsonKey key, std::int16_t value, SpeedUnit unit) {
+[[gnu::always_inline]] inline void knots_member(JsonWriter& w, JsonKey key, std::int16_t value, SpeedUnit unit) {
     if (value != UNSET_SHORT) w.MemberInt(key, whole_knots(value, unit));
 }
 
@@ -105,9 +107,9 @@ void weather_object(JsonWriter& w, const WeatherGroup& g) {
 
 void cloud_object(JsonWriter& w, const CloudLayer& layer) {
     w.StartObject();
-    code_member(w, "cover", layer.cover, sizeof layer.cover);
+    code_member(w, "cover", layer.cover);
     if (const int feet = layer_height_ft(layer); feet != UNSET_INT) w.MemberInt("height_ft", feet);
-    if (layer.cloud_type[0] != '\0') text_member(w, "cloud_type", layer.cloud_type, sizeof layer.cloud_type);
+    if (layer.cloud_type[0] != '\0') text_member(w, "cloud_type", layer.cloud_type);
     if (layer.oktas != 0) w.MemberInt("oktas", layer.oktas);
     w.EndObject();
 }
@@ -178,7 +180,7 @@ void trend_member(JsonWriter& w, const Trend& trend) {
 
 void runway_range_object(JsonWriter& w, const RunwayVisualRange& r) {
     w.StartObject();
-    code_member(w, "runway", r.runway, sizeof r.runway);
+    code_member(w, "runway", r.runway);
     // The range in both units: as reported, and the other to the nearest.
     auto both = [&](JsonKey metres, JsonKey feet, std::int16_t value) {
         if (value == UNSET_SHORT) return;
@@ -220,7 +222,7 @@ void runway_state_object(JsonWriter& w, const RunwayState& s) {
     constexpr std::uint8_t NOT_REPORTED = 255;
     w.StartObject();
     if (s.runway[0] != '\0') {
-        code_member(w, "runway", s.runway, sizeof s.runway);
+        code_member(w, "runway", s.runway);
         if (std::strcmp(s.runway, "88") == 0) w.MemberTrue("all_runways");
     }
     if (s.deposit != NOT_REPORTED) {
@@ -253,7 +255,7 @@ void runway_state_object(JsonWriter& w, const RunwayState& s) {
 void wind_shear_object(JsonWriter& w, const WindShear& shear) {
     w.StartObject();
     if (shear.all) w.MemberTrue("all_runways");
-    if (shear.runway[0] != '\0') code_member(w, "runway", shear.runway, sizeof shear.runway);
+    if (shear.runway[0] != '\0') code_member(w, "runway", shear.runway);
     w.EndObject();
 }
 
@@ -276,7 +278,7 @@ void sea_members(JsonWriter& w, const SeaState& sea) {
 }
 
 void colour_members(JsonWriter& w, const ColourState& colour) {
-    code_member(w, "code", colour.code, sizeof colour.code);
+    code_member(w, "code", colour.code);
     if (colour.black) w.MemberTrue("black");
 }
 
@@ -372,7 +374,7 @@ void body_group_members(JsonWriter& w, const DecodedReport& r) {
     });
     list_member(w, "place_winds", r.place_winds, r.place_wind_count, [&](const PlaceWind& x) {
         w.StartObject();
-        text_member(w, "place", x.place, sizeof x.place);
+        text_member(w, "place", x.place);
         w.MemberObject("wind");
         wind_members(w, x.wind);
         w.EndObject();
@@ -380,20 +382,20 @@ void body_group_members(JsonWriter& w, const DecodedReport& r) {
     });
     list_member(w, "cloud_locations", r.cloud_locations, r.cloud_location_count, [&](const CloudLocation& x) {
         w.StartObject();
-        code_member(w, "cloud_type", x.cloud_type, sizeof x.cloud_type);
+        code_member(w, "cloud_type", x.cloud_type);
         w.MemberArray("directions");
         for (int k = 0; k < 8; ++k)
             if (x.directions & (1u << k)) w.PlainString(COMPASS_POINTS[k]);
         w.EndArray();
         w.EndObject();
     });
-    if (r.atis_code != '\0') text_member(w, "atis_code", &r.atis_code, 1);
-    if (r.runway_in_use[0] != '\0') text_member(w, "runway_in_use", r.runway_in_use, sizeof r.runway_in_use);
+    if (r.atis_code != '\0') write_json_string(w, "atis_code", std::string_view(&r.atis_code, 1));
+    if (r.runway_in_use[0] != '\0') text_member(w, "runway_in_use", r.runway_in_use);
     if (r.indicators[0][0] != '\0') {
         w.MemberArray("indicators");
         for (const auto& word : r.indicators) {
             if (word[0] == '\0') break;
-            write_json_string(w, std::string_view(word, strnlen(word, sizeof word)));
+            write_json_string(w, std::string_view(word, field_length(word)));
         }
         w.EndArray();
     }

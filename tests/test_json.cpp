@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -107,6 +108,17 @@ TEST(JsonWriter, TextKindFormsAgree) {
                 const TextKind want = text_kind_bytes(text);
                 ASSERT_EQ(text_kind_words(text), want) << c << " at " << at << " + " << after;
                 ASSERT_EQ(text_kind(text), want) << c << " at " << at << " + " << after;
+            }
+        }
+    }
+    // Every length up to three blocks of 16, with the byte at every place:
+    // the overlapping reads of the tails and of the last block.
+    for (std::size_t length = 1; length <= 48; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char c : {'\x1F', '"', '\\', '\x7F', '\x80', '\xFF', 'Z'}) {
+                std::string text(length, 'A');
+                text[at] = c;
+                ASSERT_EQ(text_kind(text), text_kind_bytes(text)) << int(c) << " at " << at << " of " << length;
             }
         }
     }
@@ -253,6 +265,14 @@ const Shape MEMBER_SHAPES[] = {
              w.String(text);
          }
      }},
+    {"RawMembers",
+     [](JsonWriter& w) { w.RawMembers(R"("a":false,"b":false,"c":false)", 3); },
+     [](PlainWriter& w) {
+         for (const char* key : {"a", "b", "c"}) {
+             w.Key(key);
+             w.Bool(false);
+         }
+     }},
     {"write_json_fixed member",
      [](JsonWriter& w) {
          write_json_fixed(w, "x", 29.92, 2);
@@ -377,6 +397,39 @@ TEST(FixedNotation, FastTextAsThePlainOne) {
         ASSERT_EQ(t, std::string_view(plain, n)) << v << " " << decimals;
     }
     EXPECT_GT(fast, 200000);  // the fast form is the one mostly taken
+}
+
+// Whole numbers take a path of their own in the fast form: both signs of
+// zero, the bounds of that path and numbers just beyond them, at every
+// number of decimals.
+TEST(FixedNotation, FastTextOfWholeNumbers) {
+    for (const double v : {0.0, -0.0, 1.0, -1.0, 7.0, 10.0, -10.0, 9999.0, 100000.0, -123456.0, 999999999.0,
+                           -999999999.0, 1e9, -1e9, 4294967296.0, 2147483647.0, -2147483648.0}) {
+        for (int decimals = 0; decimals <= 7; ++decimals) {
+            char plain[400];
+            const std::size_t n = json_fixed_text_plain(plain, v, decimals);
+            char digits[32];
+            const std::string_view t = json_fixed_text(digits, v, decimals);
+            if (t.empty()) continue;
+            EXPECT_EQ(t, std::string_view(plain, n)) << v << " " << decimals;
+        }
+    }
+}
+
+// copy_short copies as memcpy does, at every length it copies by moves of
+// its own and beyond, and leaves the bytes around alone.
+TEST(JsonWriter, ShortCopyAsMemcpy) {
+    char from[48];
+    for (std::size_t i = 0; i < sizeof from; ++i) from[i] = static_cast<char>('a' + i % 26);
+    for (std::size_t n = 0; n <= 40; ++n) {
+        char want[48];
+        char got[48];
+        std::memset(want, '#', sizeof want);
+        std::memset(got, '#', sizeof got);
+        std::memcpy(want + 3, from + 1, n);
+        copy_short(got + 3, from + 1, n);
+        ASSERT_EQ(std::string_view(got, sizeof got), std::string_view(want, sizeof want)) << n;
+    }
 }
 
 TEST(FixedNotation, AsPrintfWritesIt) {
