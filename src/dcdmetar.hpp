@@ -9,6 +9,7 @@
 
 #include "common.hpp"
 #include "report_groups.hpp"
+#include "stspack2.hpp"
 
 // ---- The decoded report record -------------------------------------------------
 
@@ -258,8 +259,10 @@ void InitDcdMETAR_whole(DecodedReport& record);
 // feed), so that no token, and no line of the decoded report, holds a line
 // break.
 constexpr const char* METAR_SEPARATORS = " \t\n\r\v\f";
-// A character of METAR_SEPARATORS, or the NUL that ends a text.
-constexpr bool is_metar_separator(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\0'; }
+// A byte that separates the tokens of a report: a character of
+// METAR_SEPARATORS (the ASCII white-space characters), or a NUL (a line of
+// a file can hold one; it also ends a text).
+constexpr bool is_metar_separator(char c) { return c == '\0' || ascii_isspace(static_cast<unsigned char>(c)); }
 
 // Splits text at runs of the delimiter characters (leading and trailing
 // delimiters give no empty token) and stores a copy of every token in the

@@ -163,22 +163,14 @@ std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals)
 
 std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
     // A whole number (a visibility of 10 miles or 9999 metres) is written as
-    // one, whatever the decimals: they would all be zeros taken off.  -0 is
-    // written 0.  (Against the path below for every number, a JSON report of
-    // the corpus takes 27 instructions fewer: 10,213 instead of 10,240;
-    // callgrind.)
+    // one, by RapidJSON's i32toa, whatever the decimals: they would all be
+    // zeros taken off.  -0 is written 0.  (Against the path below for every
+    // number, a JSON report of the corpus takes 42 instructions fewer: 10,200
+    // instead of 10,242; callgrind.)
     if (value > -1e9 && value < 1e9 && decimals >= 0) {
         const auto whole = static_cast<std::int32_t>(value);
         if (static_cast<double>(whole) == value) {
-            char* const end = text + sizeof text;
-            char* p = end;
-            auto u = static_cast<std::uint32_t>(whole < 0 ? -static_cast<std::int64_t>(whole) : whole);
-            do {
-                *--p = static_cast<char>('0' + u % 10);
-                u /= 10;
-            } while (u != 0);
-            if (whole < 0) *--p = '-';
-            return {p, static_cast<std::size_t>(end - p)};
+            return {text, static_cast<std::size_t>(rapidjson::internal::i32toa(whole, text) - text)};
         }
     }
     unsigned long long units = 0;
@@ -202,22 +194,19 @@ std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
     const char* const pairs = rapidjson::internal::GetDigitsLut();
     char* const end = text + sizeof text;
     char* p = end;
-    int left = decimals;
-    for (; left >= 2; left -= 2) {
+    const auto last_pair = [&] {
         p -= 2;
         std::memcpy(p, pairs + 2 * (units % 100), 2);
         units /= 100;
-    }
+    };
+    int left = decimals;
+    for (; left >= 2; left -= 2) last_pair();
     if (left == 1) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
     }
     if (decimals > 0) *--p = '.';
-    while (units >= 100) {
-        p -= 2;
-        std::memcpy(p, pairs + 2 * (units % 100), 2);
-        units /= 100;
-    }
+    while (units >= 100) last_pair();
     if (units >= 10) {
         p -= 2;
         std::memcpy(p, pairs + 2 * units, 2);

@@ -21,14 +21,10 @@
 
 namespace {
 
-// A byte that separates the tokens of a report: an ASCII white-space
-// character, or a NUL (a line of a file can hold one).
-bool is_separator(char c) { return c == '\0' || ascii_isspace(static_cast<unsigned char>(c)); }
-
 // A byte at a time.
 void spaces_bytes(char* c, char* const end) {
     for (; c != end; ++c)
-        if (is_separator(*c)) *c = ' ';
+        if (is_metar_separator(*c)) *c = ' ';
 }
 
 // Eight bytes at a time: a block without a byte below 0x0E (NUL is 0x00, tab to carriage
