@@ -122,10 +122,9 @@ void object_field(JsonWriter& w, JsonKey name, bool any_set, Fill fill) {
 // The day's date of resolve_day_time, as "YYYY-MM-DDT", kept for each day of
 // the month while the reference stays the same, where all of that day's
 // times fall on the same date (its 00:00 and 23:59 resolve 86,340 seconds
-// apart): a report then costs a copy and four digits, not a resolution and
-// a formatted text.  (Against resolve_day_time and rfc3339_utc for every
-// report, snprintf's, a JSON report of the corpus takes ~3,600 instructions
-// fewer; callgrind.)  Other days take the plain form.
+// apart) in a four-digit year: a report then costs a copy and four digits,
+// not a resolution of its day (bench/instructions.sh, JSON).  Other days
+// take the plain form.
 struct DayDates {
     ReportReference reference{-1, -1, -1};
     bool known[32] = {};
@@ -136,10 +135,7 @@ struct DayDates {
 std::size_t observed_utc_plain(int day, int hour, int minute, const ReportReference& ref, char* out) {
     const std::optional<std::int64_t> at = resolve_day_time(day, hour, minute, ref);
     if (!at) return 0;
-    const std::string text = rfc3339_utc(*at);
-    if (text.size() >= OBSERVED_TEXT) return 0;
-    std::memcpy(out, text.data(), text.size());
-    return text.size();
+    return write_rfc3339_utc(out, *at);
 }
 
 }  // namespace
@@ -157,11 +153,11 @@ std::size_t observed_utc_text(int day, int hour, int minute, const ReportReferen
         const std::optional<std::int64_t> last = resolve_day_time(day, 23, 59, ref);
         cache.whole_day[day] = first && last && *last - *first == 23 * 3600 + 59 * 60;
         if (cache.whole_day[day]) {
-            const std::string text = rfc3339_utc(*first);
-            if (text.size() == 20) {
-                std::memcpy(cache.date[day], text.data(), 11);
+            char text[RFC3339_MAX];
+            if (write_rfc3339_utc(text, *first) == 20) {
+                std::memcpy(cache.date[day], text, 11);
             } else {
-                cache.whole_day[day] = false;  // a year of more than four digits
+                cache.whole_day[day] = false;  // a year written with a sign
             }
         }
     }

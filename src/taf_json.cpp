@@ -4,13 +4,14 @@
 
 #include "common.hpp"
 #include "metar_json.hpp"
+#include "rfc3339.hpp"
 #include "station_name.hpp"
 
 namespace {
 
 void instant_field(JsonWriter& w, JsonKey key, std::int64_t instant) {
-    char text[24];
-    w.MemberPlainString(key, std::string_view(text, format_rfc3339_utc(text, instant)));
+    char text[RFC3339_MAX];
+    w.MemberPlainString(key, std::string_view(text, write_rfc3339_utc(text, instant)));
 }
 void time_field(JsonWriter& w, JsonKey key, const TafTime& t) {
     if (t.resolved) instant_field(w, key, t.instant);
@@ -206,34 +207,6 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
 }
 
 }  // namespace
-
-std::size_t format_rfc3339_utc(char* out, std::int64_t seconds) {
-    const std::int64_t days = floor_div(seconds, 86400);
-    const auto of_day = static_cast<int>(seconds - days * 86400);
-    std::int64_t year = 0;
-    int month = 0;
-    int day = 0;
-    civil_from_days(days, year, month, day);
-    const auto two = [](char* p, int v) {
-        p[0] = static_cast<char>('0' + v / 10);
-        p[1] = static_cast<char>('0' + v % 10);
-    };
-    const int y = static_cast<int>(year);
-    two(out, y / 100 % 100);
-    two(out + 2, y % 100);
-    out[4] = '-';
-    two(out + 5, month);
-    out[7] = '-';
-    two(out + 8, day);
-    out[10] = 'T';
-    two(out + 11, of_day / 3600);
-    out[13] = ':';
-    two(out + 14, of_day / 60 % 60);
-    out[16] = ':';
-    two(out + 17, of_day % 60);
-    out[19] = 'Z';
-    return 20;
-}
 
 void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& query) {
     static TafReport report;

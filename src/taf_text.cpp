@@ -4,11 +4,10 @@
 
 #include "common.hpp"
 #include "prtdmetr.hpp"
+#include "rfc3339.hpp"
 #include "stspack2.hpp"
 
 namespace {
-
-constexpr std::int64_t SECONDS_PER_DAY_INT = 86400;
 
 bool panel_mode() { return use_fahrenheit == 1; }
 
