@@ -19,8 +19,6 @@ namespace {
 
 // ---- One helper per kind of field: written only when the item is reported ----
 
-void key(JsonWriter& w, JsonKey name) { w.PlainKey(name); }
-
 template <std::size_t N>
 [[gnu::always_inline]] inline void text_field(JsonWriter& w, JsonKey name, const char (&text)[N]) {
     if (!is_set(text)) return;
@@ -179,26 +177,6 @@ std::size_t observed_utc_text_plain(int day, int hour, int minute, const ReportR
 }
 
 namespace {
-
-// The station object's fields: the identifier, and what the directory says.
-void station_fields(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
-    text_field(w, "id", r.station_id);
-    if (s == nullptr) return;
-    text_field(w, "name", s->name);
-    text_field(w, "full_name", s->full_name);
-    text_field(w, "region", s->region);
-    double degrees = 0.0;
-    if (position_degrees(s->latitude, degrees)) {
-        key(w, "latitude_deg");
-        w.Double(degrees);
-    }
-    if (position_degrees(s->longitude, degrees)) {
-        key(w, "longitude_deg");
-        w.Double(degrees);
-    }
-    w.MemberInt("elevation_m", s->elevation);
-    write_json_fixed(w, "elevation_ft", s->elevation / METRES_PER_FOOT, 6);
-}
 
 void wind(JsonWriter& w, const DecodedReport& r) {
     const bool any = is_set(r.wind_dir_var) || is_set(r.wind_dir) || is_set(r.wind_speed) ||
@@ -631,41 +609,6 @@ void trace_fields(JsonWriter& w, std::string_view input, const DecodeTrace& trac
 }
 
 }  // namespace
-
-bool position_degrees(std::string_view text, double& degrees) {
-    const std::size_t dot = text.find('.');
-    if (dot == std::string_view::npos || dot == 0 || text.size() < dot + 3) return false;
-    const char hemisphere = text.back();
-    const std::string_view whole = text.substr(0, dot);
-    const std::string_view minutes = text.substr(dot + 1, text.size() - dot - 2);
-    int d = 0;
-    int m = 0;
-    if (std::from_chars(whole.data(), whole.data() + whole.size(), d).ptr != whole.data() + whole.size()) return false;
-    if (std::from_chars(minutes.data(), minutes.data() + minutes.size(), m).ptr != minutes.data() + minutes.size())
-        return false;
-    if (d < 0 || d > 180 || m < 0 || m >= 60) return false;
-    const double value = d + m / 60.0;
-    switch (hemisphere) {
-        case 'N': case 'E': degrees = value; return true;
-        case 'S': case 'W': degrees = -value; return true;
-        default: return false;
-    }
-}
-
-void station_json(std::string& out, const DecodedReport& record, const StationRecord* station) {
-    if (!is_set(record.station_id)) return;
-    static JsonBuffer buffer;
-    // Kept, as in metar_json: a writer allocates its stack when made, which
-    // cost 75 instructions a JSON report of the corpus (a station's object
-    // is written once for ten reports).
-    static JsonWriter w;
-    buffer.Clear();
-    w.Reset(buffer);
-    w.StartObject();
-    station_fields(w, record, station);
-    w.EndObject();
-    take_json(out, buffer);
-}
 
 void metar_json(JsonBuffer& out, std::string_view input, int error, const DecodedReport& record,
                 std::string_view station_object, const DecodeTrace* trace, const ReportReference* reference) {

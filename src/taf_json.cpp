@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "common.hpp"
-#include "metar_json.hpp"
 #include "rfc3339.hpp"
-#include "station_name.hpp"
+#include "station_output.hpp"
 
 namespace {
 
@@ -15,16 +14,6 @@ void instant_field(JsonWriter& w, JsonKey key, std::int64_t instant) {
 }
 void time_field(JsonWriter& w, JsonKey key, const TafTime& t) {
     if (t.resolved) instant_field(w, key, t.instant);
-}
-
-// The station object, written once per station and reused.
-std::string_view station_object(const char* id) {
-    static StationTexts& texts = *new StationTexts;  // kept to the end
-    static DecodedReport named;  // only its identifier is read
-    return texts.text(id, [&](std::string& text, const StationRecord* station) {
-        std::memcpy(named.station_id, id, sizeof named.station_id);
-        station_json(text, named, station);
-    });
 }
 
 void speed_field(JsonWriter& w, bool gust, int value, SpeedUnit unit) {
@@ -44,6 +33,9 @@ void wind_fields(JsonWriter& w, const Wind& wind) {
     speed_field(w, true, wind.gust, wind.unit);
 }
 
+// The members of a period's conditions, as the TAF schema gives them (not
+// those of report_groups_json's conditions_members, which the METAR trend
+// writes).
 void conditions_fields(JsonWriter& w, const Conditions& c) {
     if (c.cavok) w.MemberTrue("cavok");
     if (c.wind.reported() && !c.wind.missing()) {
@@ -219,7 +211,7 @@ void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& que
         w.MemberPlainString("error", "no station identifier");
     } else {
         w.MemberPlainString("report_type", "TAF");
-        w.MemberRaw("station", station_object(report.station));
+        w.MemberRaw("station", station_json_object(report.station));
         if (!query.at_given && !query.hourly) {
             report_fields(w, report, text);
         } else {

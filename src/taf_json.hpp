@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "json_writer.hpp"
-#include "metar_batch.hpp"
+#include "report_lines.hpp"
 #include "taf_text.hpp"
 
 // One TAF's object (or its forecast's with query.at_given/query.hourly)

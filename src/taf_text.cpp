@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common.hpp"
-#include "prtdmetr.hpp"
+#include "station_output.hpp"
 #include "rfc3339.hpp"
 #include "stspack2.hpp"
 
