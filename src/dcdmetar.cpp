@@ -20,12 +20,44 @@
 #include "fracpart.hpp"
 #include "stspack2.hpp"
 
+namespace {
+
+// Whether a member at `next`, aligned to `align`, is the one declared just
+// after the member at [offset, offset + size): only padding lies between.
+constexpr bool declared_next(std::size_t offset, std::size_t size, std::size_t next, std::size_t align) {
+    return next == (offset + size + align - 1) / align * align;
+}
+#define EPHEMIX_NEXT_MEMBER(a, b)                                                                    \
+    declared_next(offsetof(DecodedReport, a), sizeof(DecodedReport::a), offsetof(DecodedReport, b), \
+                  alignof(decltype(DecodedReport::b)))
+
+// The rule InitDcdMETAR relies on: from `conditions` on, the record holds
+// only `conditions` (emptied by its clear()), the counted lists whose counts
+// lie before it (and so are copied), the trend (its count) and the untaken
+// tokens (their counts), in this order and nothing after them.  A member
+// added there fails here until the reset empties it.
+static_assert(EPHEMIX_NEXT_MEMBER(conditions, runway_ranges) && EPHEMIX_NEXT_MEMBER(runway_ranges, recent_weather) &&
+              EPHEMIX_NEXT_MEMBER(recent_weather, runway_states) && EPHEMIX_NEXT_MEMBER(runway_states, wind_shear) &&
+              EPHEMIX_NEXT_MEMBER(wind_shear, colours) && EPHEMIX_NEXT_MEMBER(colours, place_winds) &&
+              EPHEMIX_NEXT_MEMBER(place_winds, cloud_locations) && EPHEMIX_NEXT_MEMBER(cloud_locations, trend) &&
+              EPHEMIX_NEXT_MEMBER(trend, unparsed));
+static_assert(offsetof(DecodedReport, unparsed) + sizeof(UnparsedTokens) == sizeof(DecodedReport));
+static_assert(offsetof(DecodedReport, runway_range_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, recent_weather_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, runway_state_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, wind_shear_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, colour_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, place_wind_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, cloud_location_count) < offsetof(DecodedReport, conditions));
+#undef EPHEMIX_NEXT_MEMBER
+
+}  // namespace
+
 void InitDcdMETAR(DecodedReport& record) {
-    // A copy of one default record: building a temporary and assigning it
-    // cost three times as much, 420 instructions a report.  The lists beside
-    // the body's groups are emptied by their counts: their arrays (nearly
-    // half of the record) are not copied, which saves 268 instructions a
-    // report of the corpus against InitDcdMETAR_whole, the plain form.
+    // A copy of one default record up to the lists beside the body's groups;
+    // those are emptied by their counts, so that their arrays (nearly half
+    // of the record) are not copied (bench/instructions.sh; InitDcdMETAR_whole
+    // is the plain form).
     static const DecodedReport defaults{};
     constexpr std::size_t reset = offsetof(DecodedReport, conditions);
     std::memcpy(static_cast<void*>(&record), &defaults, reset);

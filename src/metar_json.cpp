@@ -66,6 +66,9 @@ public:
         }
         for (std::size_t i = 0; i < N; ++i) flag_field(w, keys_[i], flags[i]);
     }
+    // The member of flag i alone, for a run written with other members
+    // among its flags.
+    void write_one(JsonWriter& w, std::size_t i, Flag flag) const { flag_field(w, keys_[i], flag); }
 
 private:
     template <std::size_t... I>
@@ -540,27 +543,22 @@ void additive_remarks(JsonWriter& w, const DecodedReport& r) {
 }
 
 void status_remarks(JsonWriter& w, const DecodedReport& r) {
-    // The common case, no status remark, as one run.
-    static const FlagRun<10> NO_STATUS({"rvr_missing", "present_weather_missing", "precipitation_missing",
-                                        "freezing_rain_missing", "thunderstorm_missing", "second_site_ceiling_missing",
-                                        "second_site_visibility_missing", "maintenance_needed", "no_speci", "last"});
+    // The ten flags, one run; the locations of the second site's sensors,
+    // when given, follow their flags (5 and 6).
+    static const FlagRun<10> STATUS({"rvr_missing", "present_weather_missing", "precipitation_missing",
+                                     "freezing_rain_missing", "thunderstorm_missing", "second_site_ceiling_missing",
+                                     "second_site_visibility_missing", "maintenance_needed", "no_speci", "last"});
+    const Flag flags[10] = {r.rvrno, r.pwino, r.pno,         r.fzrano,  r.tsno,
+                            r.chino, r.visno, r.dollar_sign, r.nospeci, r.last};
     if (!is_set(r.chino_loc) && !is_set(r.visno_loc)) {
-        NO_STATUS.write(w, {r.rvrno, r.pwino, r.pno, r.fzrano, r.tsno, r.chino, r.visno, r.dollar_sign, r.nospeci,
-                            r.last});
+        STATUS.write(w, flags);
         return;
     }
-    flag_field(w, "rvr_missing", r.rvrno);
-    flag_field(w, "present_weather_missing", r.pwino);
-    flag_field(w, "precipitation_missing", r.pno);
-    flag_field(w, "freezing_rain_missing", r.fzrano);
-    flag_field(w, "thunderstorm_missing", r.tsno);
-    flag_field(w, "second_site_ceiling_missing", r.chino);
-    text_field(w, "second_site_ceiling_missing_location", r.chino_loc);
-    flag_field(w, "second_site_visibility_missing", r.visno);
-    text_field(w, "second_site_visibility_missing_location", r.visno_loc);
-    flag_field(w, "maintenance_needed", r.dollar_sign);
-    flag_field(w, "no_speci", r.nospeci);
-    flag_field(w, "last", r.last);
+    for (std::size_t i = 0; i < 10; ++i) {
+        STATUS.write_one(w, i, flags[i]);
+        if (i == 5) text_field(w, "second_site_ceiling_missing_location", r.chino_loc);
+        if (i == 6) text_field(w, "second_site_visibility_missing_location", r.visno_loc);
+    }
 }
 
 // The remarks object holds what the groups after "RMK" set, and every flag
