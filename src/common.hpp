@@ -75,9 +75,7 @@ constexpr bool is_set(const char (&field)[N]) {
 }
 // The length of a text field, up to its NUL or its end.  The fields are a
 // few bytes long: a loop here costs less than a call of strnlen, the plain
-// form kept for the longer ones.  (Against strnlen for every field, a JSON
-// report of the corpus takes 163 instructions fewer: 10,213 instead of
-// 10,376; callgrind.)
+// form kept for the longer ones (bench/instructions.sh, JSON).
 template <std::size_t N>
 std::size_t field_length(const char (&field)[N]) {
     if constexpr (N > 16) {

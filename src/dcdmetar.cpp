@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
@@ -116,12 +117,9 @@ enum class SplitResult { Tokens, NoToken, NoMemory };
 // (METAR_SEPARATORS) and NULs, sixteen bytes at a time: the copy is padded
 // with NULs to whole blocks, every separator in it becomes a NUL, and a token
 // starts at each byte that is not a separator or NUL and follows one (or
-// starts the text).  The plain form, split_at_delimiters, takes a byte at a
-// time: against it a report of the corpus takes 280 instructions fewer (JSON
-// 8,003 instead of 8,283, text 10,188 instead of 10,475), 180 with the
-// build's profile (JSON 6,724 instead of 6,902, text 9,195 instead of 9,386;
-// callgrind, "--metar-file data/metar/corpus.txt").  A test compares the two
-// forms.
+// starts the text).  Every report's whole text passes through here, so the
+// blocks pay (bench/instructions.sh).  The plain form, split_at_delimiters,
+// takes a byte at a time; a test compares the two forms.
 SplitResult split_at_white_space(const char* text, std::size_t len) {
     constexpr std::size_t BLOCK = 16;
     if (!reserve_tokens(len + BLOCK, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
@@ -911,9 +909,9 @@ std::int16_t shorten(int v) {
 // The prevailing visibility value of the token the visibility state took,
 // from the state's fields and a look at the token: 9999 metres is at least
 // so much, "M1/4SM" and "<1/4SM" (held as 0) are less than a quarter of a
-// mile, "P6SM" more than six miles, a metric value may end in "NDV" or a compass point.  (Reading the
-// token again with visibility_group gives the same values and cost 120
-// instructions a report more.)
+// mile, "P6SM" more than six miles, a metric value may end in "NDV" or a
+// compass point.  (Reading the token again with visibility_group gives the
+// same values, at the cost of a second reading of every visibility token.)
 void prevailing_visibility(const char* token, DecodedReport& r) {
     Visibility v;
     if (is_set(r.prevail_vsby_m)) {

@@ -21,10 +21,8 @@ void spaces_bytes(char* c, char* const end) {
 }
 
 // Eight bytes at a time: a block without a byte below 0x0E (NUL is 0x00, tab to carriage
-// return are 0x09 to 0x0D) is passed over whole.  Against the bytes alone, a
-// text report of the corpus with its banner takes 480 instructions fewer
-// (10,188 instead of 10,672), 470 with the build's profile (9,195 instead
-// of 9,663; callgrind).
+// return are 0x09 to 0x0D) is passed over whole: every text report's banner
+// passes through here (bench/instructions.sh, text).
 void spaces_words(char* c, char* const end) {
     for (; end - c >= 8; c += 8) {
         if (!has_byte_below(load8(c), 0x0E)) continue;

@@ -43,9 +43,7 @@ template <std::size_t N>
 // Flags written side by side: when none is set (most reports), the whole
 // run is written as one text ("k1":false,"k2":false,...), made once; the
 // same bytes as a flag_field for each, which is the plain form taken when
-// one is set.  (Against the plain form alone, whose keys come from an
-// array and so are copied by memcpy, a JSON report of the corpus takes 723
-// instructions fewer: 10,213 instead of 10,936; callgrind.)
+// one is set (bench/instructions.sh, JSON).
 template <std::size_t N>
 class FlagRun {
 public:
@@ -228,10 +226,8 @@ constexpr bool visual_range_set(const Group& g) {
 // Every one of the 12 entries that holds anything, in entry order.
 void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
     // Most reports have none: entries still as made (nothing in them set)
-    // are passed over with one comparison of the whole table.  Against the
-    // loop below alone, a JSON report of the corpus takes 100 instructions
-    // fewer (8,003 instead of 8,103), 160 with the build's profile (6,724
-    // instead of 6,882; callgrind).
+    // are passed over with one comparison of the whole table
+    // (bench/instructions.sh, JSON).
     static_assert(!is_set(RvrGroup{}.runway_designator) && !visual_range_set(RvrGroup{}));
     static const RvrGroup UNSET_RVR[std::extent_v<decltype(DecodedReport::rvr)>] = {};
     static_assert(sizeof UNSET_RVR == sizeof r.rvr);
