@@ -807,6 +807,13 @@ int ResetMETARGroup(int current_group, int last_group) {
 namespace {
 
 constexpr int NO_GROUP = 99;
+// The states (rows of BODY_STATES) that the driver and after_state treat by
+// name.
+constexpr int STATION_STATE = 1;
+constexpr int RVR_STATE = 12;
+constexpr int PRESENT_WX_STATE = 13;
+constexpr int PARTIAL_OBSCURATION_STATE = 14;
+constexpr int SKY_STATE = 15;
 
 using TokenRecogniser = bool (*)(const char*, DecodedReport&, int&);
 using PositionRecogniser = bool (*)(char**, DecodedReport&, int&);
@@ -864,10 +871,10 @@ struct BodyScan {
 // State 12: runway visual range groups, repeated until one fails or 12 are
 // stored.  A token that fails is not consumed.
 void scan_rvr(BodyScan& s, DecodedReport& record) {
-    s.state = 13;
+    s.state = PRESENT_WX_STATE;
     for (int entry = 0; entry < MAX_RVR; ++entry) {
         if (!isRVR(s.tokens[s.index], record, s.index, entry)) return;
-        s.decoded(12);
+        s.decoded(RVR_STATE);
     }
 }
 
@@ -878,11 +885,11 @@ void scan_rvr(BodyScan& s, DecodedReport& record) {
 // 10 phenomena are stored.
 void scan_present_wx(BodyScan& s, DecodedReport& record) {
     int count = stored_present_wx(record);
-    s.state = 15;
+    s.state = SKY_STATE;
     while (isPresentWX(s.tokens[s.index], record, s.index, count)) {
         if (count >= MAX_PRESENT_WX) return;
-        s.decoded(13);
-        s.state = 14;
+        s.decoded(PRESENT_WX_STATE);
+        s.state = PARTIAL_OBSCURATION_STATE;
     }
 }
 
@@ -1237,7 +1244,7 @@ struct BesideScan {
 // state's fields, and their place in the trend.
 void after_state(char** tokens, int start, int end, int state, DecodedReport& r, BesideScan& b) {
     switch (state) {
-        case 12:
+        case RVR_STATE:
             // One group a token, in the state's entries from 0 on.
             for (int k = start; k < end; ++k) {
                 RunwayVisualRange range;
@@ -1245,7 +1252,7 @@ void after_state(char** tokens, int start, int end, int state, DecodedReport& r,
                 add_entry(r.runway_ranges, r.runway_range_count, range);
             }
             break;
-        case 13:
+        case PRESENT_WX_STATE:
             for (int k = start; k < end; ++k) {
                 if (WeatherGroup g; weather_group(tokens[k], g)) r.conditions.add_weather(g);
             }
@@ -1333,12 +1340,12 @@ int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
             const int next = ResetMETARGroup(s.current, s.last);
             s.index += at_skip(s.tokens + s.index, next > LAST_BODY_STATE, record, beside);
             s.state = next;
-        } else if (s.state == 12) {
+        } else if (s.state == RVR_STATE) {
             scan_rvr(s, record);
-            if (s.index > start) after_state(s.tokens, start, s.index, 12, record, beside);
-        } else if (s.state == 13) {
+            if (s.index > start) after_state(s.tokens, start, s.index, RVR_STATE, record, beside);
+        } else if (s.state == PRESENT_WX_STATE) {
             scan_present_wx(s, record);
-            if (s.index > start) after_state(s.tokens, start, s.index, 13, record, beside);
+            if (s.index > start) after_state(s.tokens, start, s.index, PRESENT_WX_STATE, record, beside);
         } else {
             const int state = s.state;
             const BodyState& row = BODY_STATES[state];
@@ -1350,13 +1357,13 @@ int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
                 s.decoded(state);
                 // In a trend, every token is the trend's too.
                 if (beside.trend) after_state(s.tokens, start, s.index, state, record, beside);
-                if (trace != nullptr && state == 15) {
+                if (trace != nullptr && state == SKY_STATE) {
                     for (int i = at; i < s.index; ++i) {
                         if (isCldLayer(s.tokens[i]) && !cloud_layer_whole(s.tokens[i]))
                             trace->unparsed.push_back(token_span(s.tokens, i));
                     }
                 }
-            } else if (state == 1) {
+            } else if (state == STATION_STATE) {
                 freeTokens(s.tokens);
                 return 12;
             }
