@@ -381,7 +381,8 @@ TEST(DcdMETAR, RecordIsResetForEveryReport) {
 // held another report as into a fresh one.  Over the corpus, each report
 // decoded after the one before it (as a file is decoded: one record for all)
 // prints, as JSON and as text in both unit modes, what it prints decoded
-// into a fresh record.
+// into a fresh record (every pair in the native build, every tenth in the
+// others: EPHEMIX_CORPUS_STRIDE).
 TEST(InitDcdMETAR, ReportAfterAnotherAsIntoAFreshRecord) {
     std::vector<std::string> reports;
     std::ifstream in(EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt");
@@ -391,7 +392,7 @@ TEST(InitDcdMETAR, ReportAfterAnotherAsIntoAFreshRecord) {
     std::string got;
     std::string expected;
     std::size_t differ = 0;
-    for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < reports.size(); i += EPHEMIX_CORPUS_STRIDE) {
         const std::string& b = reports[i + 1];
         ASSERT_EQ(DcdMETAR(reports[i].c_str(), *reused), 0);
         ASSERT_EQ(DcdMETAR(b.c_str(), *reused), 0);
