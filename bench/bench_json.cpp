@@ -69,7 +69,7 @@ const Corpus& corpus() {
         for (std::size_t i = 0; i < out.reports.size(); ++i) {
             out.answers.push_back(DcdMETAR(out.reports[i].c_str(), out.records[i]));
             std::string station;
-            station_json(station, out.records[i], nullptr);
+            station_json(station, out.records[i].station_id, nullptr);
             JsonBuffer json;
             metar_json(json, out.reports[i], out.answers.back(), out.records[i], station);
             Document doc;
@@ -167,7 +167,7 @@ void BM_MetarJsonObject(benchmark::State& state) {
         for (std::size_t i = 0; i < c.reports.size(); ++i) {
             out.Clear();
             station.clear();
-            station_json(station, c.records[i], nullptr);
+            station_json(station, c.records[i].station_id, nullptr);
             metar_json(out, c.reports[i], c.answers[i], c.records[i], station);
         }
     }

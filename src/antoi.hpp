@@ -15,11 +15,9 @@
 int antoi(const char* text, int n);
 
 // The same conversion where the n characters are one to four digits (the
-// decoders' usual case), inline; anything else goes to antoi.  Against
-// antoi alone, a report of the corpus takes 310 instructions fewer (JSON
-// 8,003 instead of 8,315, text 10,188 instead of 10,501), 225 with the
-// build's profile (6,724 instead of 6,950; callgrind).  A test compares it
-// with antoi (test_scan).
+// decoders' usual case), inline, to spare the call for the decoders' many
+// short numbers (bench/instructions.sh); anything else goes to antoi.  A
+// test compares it with antoi (test_scan).
 inline int antoi_short(const char* text, int n) {
     if (text != nullptr && n >= 1 && n <= 4) {
         int value = 0;

@@ -65,11 +65,11 @@ std::tm* mk_tm(std::tm* out, int year, int month, int day, int hour, int minute,
                const LocalOffset& zone) {
     // Months are carried into years first, then everything below the month
     // is counted in seconds (64 bits: no int field can overflow it).
-    const std::int64_t seconds = days_from_date(year, month, day) * 86400 +
+    const std::int64_t seconds = days_from_date(year, month, day) * SECONDS_PER_DAY_INT +
                                  static_cast<std::int64_t>(hour) * 3600 +
                                  static_cast<std::int64_t>(minute) * 60 + second;
-    const std::int64_t days = floor_div(seconds, 86400);
-    const std::int64_t of_day = seconds - days * 86400;
+    const std::int64_t days = floor_div(seconds, SECONDS_PER_DAY_INT);
+    const std::int64_t of_day = seconds - days * SECONDS_PER_DAY_INT;
     std::int64_t y = 0;
     int m = 0;
     int d = 0;
@@ -295,13 +295,10 @@ void appendf(std::string& out, const char* format, ...) {
     va_end(args);
 }
 
-// Why the report printers have their own printf subset: measured side by
-// side in one run of bench_metar (decode and format of every corpus report,
-// the printer as shipped against the same printer with every line through
-// vsnprintf), a report takes 3.1 instead of 4.0 microseconds, 317-323
-// thousand reports a second instead of 246-253 thousand.  A single --metar
-// process (about 1 ms) does not show the 0.9 microseconds; --metart and any run
-// over many reports spend about a fifth less time on each report.
+// The report printers have their own printf subset: every line of a text
+// report is formatted here, and vsnprintf's general machinery costs a file
+// of reports a good part of its time (bench_metar times the printer both
+// ways; the figures are in docs/DEVELOPING.md).
 void append_format(std::string& out, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -1,4 +1,4 @@
-// common: what the units share: angle and time constants, the process-wide
+// common: what the units share: angle constants (and time_constants), the process-wide
 // settings of the command line, the "not reported" markers of the decoded
 // report, fixed-capacity texts, the broken-down time and its formatting, text
 // output, and the unit conversions of the decoded report text.
@@ -13,28 +13,21 @@
 #include <string>
 #include <string_view>
 
-// ---- Angle and time constants ----------------------------------------------------
+#include "time_constants.hpp"
+
+// ---- Angle constants (those of time are in time_constants.hpp) ---------------
 
 constexpr double TWO_PI = 6.283185307179586;
 // Degrees and radians, to the digits the formulas were checked with.
 constexpr double RAD_PER_DEG = 0.017453292519943295;
 constexpr double DEG_PER_RAD = 57.29577951308232;
-// Modified Julian Date = Julian Date - JD_MINUS_MJD (days; the MJD day begins
-// at midnight UT).
-constexpr double JD_MINUS_MJD = 2400000.5;
-constexpr double MJD_J2000 = 51544.5;  // 2000 January 1.5, as MJD
-constexpr double DAYS_PER_JULIAN_CENTURY = 36525.0;
-constexpr double HOURS_PER_DAY = 24.0;
-constexpr double MINUTES_PER_HOUR = 60.0;
-constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr double DEG_PER_HOUR = 15.0;  // of hour angle or right ascension
 
 // std::llround(x), halves away from zero, without a call of the maths
 // library where |x| < 2^52: x less its whole part is then exact in double.
-// (Against std::llround, the plain form for the rest and in the test that
-// compares the two, a JSON report of the corpus takes 42 instructions
-// fewer, 10,213 instead of 10,255: the derived visibility, humidity and
-// altimeter round with it; callgrind.)
+// The derived visibility, humidity and altimeter round with it; std::llround
+// is the plain form, for the rest and in the test that compares the two
+// (bench/instructions.sh, JSON).
 inline long long nearest_whole(double x) {
     if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
     const auto whole = static_cast<long long>(x);  // toward zero
@@ -82,9 +75,7 @@ constexpr bool is_set(const char (&field)[N]) {
 }
 // The length of a text field, up to its NUL or its end.  The fields are a
 // few bytes long: a loop here costs less than a call of strnlen, the plain
-// form kept for the longer ones.  (Against strnlen for every field, a JSON
-// report of the corpus takes 163 instructions fewer: 10,213 instead of
-// 10,376; callgrind.)
+// form kept for the longer ones (bench/instructions.sh, JSON).
 template <std::size_t N>
 std::size_t field_length(const char (&field)[N]) {
     if constexpr (N > 16) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
@@ -20,12 +21,44 @@
 #include "fracpart.hpp"
 #include "stspack2.hpp"
 
+namespace {
+
+// Whether a member at `next`, aligned to `align`, is the one declared just
+// after the member at [offset, offset + size): only padding lies between.
+constexpr bool declared_next(std::size_t offset, std::size_t size, std::size_t next, std::size_t align) {
+    return next == (offset + size + align - 1) / align * align;
+}
+#define EPHEMIX_NEXT_MEMBER(a, b)                                                                    \
+    declared_next(offsetof(DecodedReport, a), sizeof(DecodedReport::a), offsetof(DecodedReport, b), \
+                  alignof(decltype(DecodedReport::b)))
+
+// The rule InitDcdMETAR relies on: from `conditions` on, the record holds
+// only `conditions` (emptied by its clear()), the counted lists whose counts
+// lie before it (and so are copied), the trend (its count) and the untaken
+// tokens (their counts), in this order and nothing after them.  A member
+// added there fails here until the reset empties it.
+static_assert(EPHEMIX_NEXT_MEMBER(conditions, runway_ranges) && EPHEMIX_NEXT_MEMBER(runway_ranges, recent_weather) &&
+              EPHEMIX_NEXT_MEMBER(recent_weather, runway_states) && EPHEMIX_NEXT_MEMBER(runway_states, wind_shear) &&
+              EPHEMIX_NEXT_MEMBER(wind_shear, colours) && EPHEMIX_NEXT_MEMBER(colours, place_winds) &&
+              EPHEMIX_NEXT_MEMBER(place_winds, cloud_locations) && EPHEMIX_NEXT_MEMBER(cloud_locations, trend) &&
+              EPHEMIX_NEXT_MEMBER(trend, unparsed));
+static_assert(offsetof(DecodedReport, unparsed) + sizeof(UnparsedTokens) == sizeof(DecodedReport));
+static_assert(offsetof(DecodedReport, runway_range_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, recent_weather_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, runway_state_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, wind_shear_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, colour_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, place_wind_count) < offsetof(DecodedReport, conditions) &&
+              offsetof(DecodedReport, cloud_location_count) < offsetof(DecodedReport, conditions));
+#undef EPHEMIX_NEXT_MEMBER
+
+}  // namespace
+
 void InitDcdMETAR(DecodedReport& record) {
-    // A copy of one default record: building a temporary and assigning it
-    // cost three times as much, 420 instructions a report.  The lists beside
-    // the body's groups are emptied by their counts: their arrays (nearly
-    // half of the record) are not copied, which saves 268 instructions a
-    // report of the corpus against InitDcdMETAR_whole, the plain form.
+    // A copy of one default record up to the lists beside the body's groups;
+    // those are emptied by their counts, so that their arrays (nearly half
+    // of the record) are not copied (bench/instructions.sh; InitDcdMETAR_whole
+    // is the plain form).
     static const DecodedReport defaults{};
     constexpr std::size_t reset = offsetof(DecodedReport, conditions);
     std::memcpy(static_cast<void*>(&record), &defaults, reset);
@@ -84,12 +117,9 @@ enum class SplitResult { Tokens, NoToken, NoMemory };
 // (METAR_SEPARATORS) and NULs, sixteen bytes at a time: the copy is padded
 // with NULs to whole blocks, every separator in it becomes a NUL, and a token
 // starts at each byte that is not a separator or NUL and follows one (or
-// starts the text).  The plain form, split_at_delimiters, takes a byte at a
-// time: against it a report of the corpus takes 280 instructions fewer (JSON
-// 8,003 instead of 8,283, text 10,188 instead of 10,475), 180 with the
-// build's profile (JSON 6,724 instead of 6,902, text 9,195 instead of 9,386;
-// callgrind, "--metar-file data/metar/corpus.txt").  A test compares the two
-// forms.
+// starts the text).  Every report's whole text passes through here, so the
+// blocks pay (bench/instructions.sh).  The plain form, split_at_delimiters,
+// takes a byte at a time; a test compares the two forms.
 SplitResult split_at_white_space(const char* text, std::size_t len) {
     constexpr std::size_t BLOCK = 16;
     if (!reserve_tokens(len + BLOCK, (len + 1) / 2 + 1)) return SplitResult::NoMemory;
@@ -777,6 +807,13 @@ int ResetMETARGroup(int current_group, int last_group) {
 namespace {
 
 constexpr int NO_GROUP = 99;
+// The states (rows of BODY_STATES) that the driver and after_state treat by
+// name.
+constexpr int STATION_STATE = 1;
+constexpr int RVR_STATE = 12;
+constexpr int PRESENT_WX_STATE = 13;
+constexpr int PARTIAL_OBSCURATION_STATE = 14;
+constexpr int SKY_STATE = 15;
 
 using TokenRecogniser = bool (*)(const char*, DecodedReport&, int&);
 using PositionRecogniser = bool (*)(char**, DecodedReport&, int&);
@@ -834,10 +871,10 @@ struct BodyScan {
 // State 12: runway visual range groups, repeated until one fails or 12 are
 // stored.  A token that fails is not consumed.
 void scan_rvr(BodyScan& s, DecodedReport& record) {
-    s.state = 13;
+    s.state = PRESENT_WX_STATE;
     for (int entry = 0; entry < MAX_RVR; ++entry) {
         if (!isRVR(s.tokens[s.index], record, s.index, entry)) return;
-        s.decoded(12);
+        s.decoded(RVR_STATE);
     }
 }
 
@@ -848,11 +885,11 @@ void scan_rvr(BodyScan& s, DecodedReport& record) {
 // 10 phenomena are stored.
 void scan_present_wx(BodyScan& s, DecodedReport& record) {
     int count = stored_present_wx(record);
-    s.state = 15;
+    s.state = SKY_STATE;
     while (isPresentWX(s.tokens[s.index], record, s.index, count)) {
         if (count >= MAX_PRESENT_WX) return;
-        s.decoded(13);
-        s.state = 14;
+        s.decoded(PRESENT_WX_STATE);
+        s.state = PARTIAL_OBSCURATION_STATE;
     }
 }
 
@@ -879,9 +916,9 @@ std::int16_t shorten(int v) {
 // The prevailing visibility value of the token the visibility state took,
 // from the state's fields and a look at the token: 9999 metres is at least
 // so much, "M1/4SM" and "<1/4SM" (held as 0) are less than a quarter of a
-// mile, "P6SM" more than six miles, a metric value may end in "NDV" or a compass point.  (Reading the
-// token again with visibility_group gives the same values and cost 120
-// instructions a report more.)
+// mile, "P6SM" more than six miles, a metric value may end in "NDV" or a
+// compass point.  (Reading the token again with visibility_group gives the
+// same values, at the cost of a second reading of every visibility token.)
 void prevailing_visibility(const char* token, DecodedReport& r) {
     Visibility v;
     if (is_set(r.prevail_vsby_m)) {
@@ -1207,7 +1244,7 @@ struct BesideScan {
 // state's fields, and their place in the trend.
 void after_state(char** tokens, int start, int end, int state, DecodedReport& r, BesideScan& b) {
     switch (state) {
-        case 12:
+        case RVR_STATE:
             // One group a token, in the state's entries from 0 on.
             for (int k = start; k < end; ++k) {
                 RunwayVisualRange range;
@@ -1215,7 +1252,7 @@ void after_state(char** tokens, int start, int end, int state, DecodedReport& r,
                 add_entry(r.runway_ranges, r.runway_range_count, range);
             }
             break;
-        case 13:
+        case PRESENT_WX_STATE:
             for (int k = start; k < end; ++k) {
                 if (WeatherGroup g; weather_group(tokens[k], g)) r.conditions.add_weather(g);
             }
@@ -1303,12 +1340,12 @@ int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
             const int next = ResetMETARGroup(s.current, s.last);
             s.index += at_skip(s.tokens + s.index, next > LAST_BODY_STATE, record, beside);
             s.state = next;
-        } else if (s.state == 12) {
+        } else if (s.state == RVR_STATE) {
             scan_rvr(s, record);
-            if (s.index > start) after_state(s.tokens, start, s.index, 12, record, beside);
-        } else if (s.state == 13) {
+            if (s.index > start) after_state(s.tokens, start, s.index, RVR_STATE, record, beside);
+        } else if (s.state == PRESENT_WX_STATE) {
             scan_present_wx(s, record);
-            if (s.index > start) after_state(s.tokens, start, s.index, 13, record, beside);
+            if (s.index > start) after_state(s.tokens, start, s.index, PRESENT_WX_STATE, record, beside);
         } else {
             const int state = s.state;
             const BodyState& row = BODY_STATES[state];
@@ -1320,13 +1357,13 @@ int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
                 s.decoded(state);
                 // In a trend, every token is the trend's too.
                 if (beside.trend) after_state(s.tokens, start, s.index, state, record, beside);
-                if (trace != nullptr && state == 15) {
+                if (trace != nullptr && state == SKY_STATE) {
                     for (int i = at; i < s.index; ++i) {
                         if (isCldLayer(s.tokens[i]) && !cloud_layer_whole(s.tokens[i]))
                             trace->unparsed.push_back(token_span(s.tokens, i));
                     }
                 }
-            } else if (state == 1) {
+            } else if (state == STATION_STATE) {
                 freeTokens(s.tokens);
                 return 12;
             }

@@ -124,12 +124,9 @@ static_assert(RECENT_WX.entry[199].text[0] == 'V' && RECENT_WX.entry[199].size =
 // The first entry of the recent-weather table, in table order, that is a
 // prefix of text; null when none is.  Only the entries that begin with the
 // text's first character are compared (the index above).  Every remark token
-// that no earlier recogniser takes is offered here, so with the plain scan
-// of all 200 entries this was the costliest step of a report's decode:
-// 4,100 of the 14,300 instructions a corpus report's decode takes
-// (callgrind, "--metar-file" over data/metar/corpus.txt), and 0.33
-// microseconds a report measured side by side (bench_metar, decoding 1.17
-// against 1.51).
+// that no earlier recogniser takes is offered here, so a scan of all 200
+// entries would be the costliest step of a report's decode (bench_remarks,
+// bench/instructions.sh).
 const RecentWxEntry* find_recent_wx(const char* text) {
     const auto c = static_cast<unsigned char>(text[0]);
     // Most remark tokens ("SLP...", "T0...") share a first character with
@@ -1494,8 +1491,8 @@ static_assert(std::size(REMARK_CHAIN) == 48);
 
 // Bit k of ROWS_BY_FIRST[c]: row k can take a token that begins with c.  A
 // remark token is offered only to those rows (in chain order) instead of to
-// all 48, most of which turned it down by its first character: the remarks
-// of a corpus report took 3,100 instructions, and take 1,480 so (callgrind).
+// all 48, most of which would turn it down by its first character
+// (bench_remarks).
 constexpr std::uint64_t EVERY_ROW = (std::uint64_t{1} << std::size(REMARK_CHAIN)) - 1;
 constexpr auto ROWS_BY_FIRST = [] {
     std::array<std::uint64_t, UCHAR_MAX + 1> rows{};

@@ -33,9 +33,8 @@ TextKind bytes_kind(std::string_view text, TextKind kind) {
     return kind;
 }
 
-// Eight bytes at a time, then one.  Against the bytes alone, a JSON report
-// of the corpus takes 570 instructions fewer (8,183 instead of 8,752), 590
-// with the build's profile (6,894 instead of 7,486; callgrind).
+// Eight bytes at a time, then one: every string of a JSON report passes
+// through here (bench/instructions.sh, JSON).
 [[gnu::always_inline]] inline TextKind words_kind(std::string_view text, TextKind kind) {
     for (; text.size() >= 8; text.remove_prefix(8)) {
         const TextKind block = block_kind(load8(text.data()));
@@ -50,12 +49,8 @@ TextKind higher(TextKind a, TextKind b) { return a > b ? a : b; }
 
 // Sixteen bytes at a time, the last block overlapping the one before it; a
 // text of fewer than 16 bytes as two words of 8 or 4 bytes that may
-// overlap, or a byte at a time below 4.  Against words_kind alone, a JSON
-// report of the corpus took 180 instructions fewer (8,003 instead of 8,183),
-// 170 with the build's profile (6,724 instead of 6,894): the input text of
-// every report is read here.  Reading the tails by overlapping loads, not
-// by words_kind after the blocks of 16, saves 94 more (10,213 instead of
-// 10,307; callgrind).
+// overlap, or a byte at a time below 4: the input text of every report is
+// read here (bench/instructions.sh, JSON).
 TextKind blocks_kind(std::string_view text) {
     const std::size_t n = text.size();
     const char* const data = text.data();
@@ -164,9 +159,7 @@ std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals)
 std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
     // A whole number (a visibility of 10 miles or 9999 metres) is written as
     // one, by RapidJSON's i32toa, whatever the decimals: they would all be
-    // zeros taken off.  -0 is written 0.  (Against the path below for every
-    // number, a JSON report of the corpus takes 42 instructions fewer: 10,200
-    // instead of 10,242; callgrind.)
+    // zeros taken off.  -0 is written 0.
     if (value > -1e9 && value < 1e9 && decimals >= 0) {
         const auto whole = static_cast<std::int32_t>(value);
         if (static_cast<double>(whole) == value) {
@@ -188,9 +181,7 @@ std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
     // From the last digit: the `decimals` digits after the point, two at a
     // time from the table of digit pairs, the point, then the whole part
     // (at least one digit, 0 when there is none), and the sign.  Below
-    // 10^15: at most 16 digits, a point, a 0 and a sign.  (Against one digit
-    // at a time, a JSON report of the corpus takes 55 instructions fewer:
-    // 10,213 instead of 10,268; callgrind.)
+    // 10^15: at most 16 digits, a point, a 0 and a sign.
     const char* const pairs = rapidjson::internal::GetDigitsLut();
     char* const end = text + sizeof text;
     char* p = end;

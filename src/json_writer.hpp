@@ -17,9 +17,8 @@
 // Copies n bytes, as memcpy does.  A JSON value is mostly a few bytes (a
 // number's text, a code), for which a call of memcpy costs more than the
 // copy: up to 16 bytes are copied here by two moves of 8, 4 or 1 bytes that
-// may overlap.  (Against memcpy for every value, the plain form, a JSON
-// report of the corpus takes 210 instructions fewer: 10,213 instead of
-// 10,423; callgrind.)  A test compares the two for every length up to 40.
+// may overlap (bench/instructions.sh, JSON).  memcpy is the plain form; a
+// test compares the two for every length up to 40.
 // GCC's -Warray-bounds and -Wstringop-overread see the memcpy of more than
 // 16 bytes inlined where a text comes from an array of 16 bytes, and cannot
 // know that it is never taken there.
@@ -96,15 +95,14 @@ private:
 };
 
 // RapidJSON's writer, with whole copies where its Key, String and RawValue go
-// through a text a character at a time (Key alone was a third of the time of
-// a METAR report's JSON): the program's keys, strings with nothing to escape,
+// through a text a character at a time (a METAR report's JSON is mostly
+// keys, bench_json): the program's keys, strings with nothing to escape,
 // JSON texts the program has already written, and members written with their
 // key in one step.  The one-step members are inlined where they are called
 // (always_inline, as are the helpers of metar_json and report_groups_json
 // that pass a key on): a key is then a constant, which the compiler copies
-// by a few moves of its size instead of a call of memcpy.  That took a JSON
-// report of the corpus from 11,912 instructions to 11,193 (callgrind,
-// without the build's profile).  All keep the writer's own commas, colons,
+// by a few moves of its size instead of a call of memcpy
+// (bench/instructions.sh, JSON).  All keep the writer's own commas, colons,
 // nesting and count of values (Prefix and the level stack, as RapidJSON's
 // PrettyWriter uses them).
 //
@@ -253,9 +251,8 @@ public:
 private:
     // The digits of value as RapidJSON's i32toa writes them; below 100 (a
     // report's days, hours, minutes, speeds and temperatures) from its table
-    // of digit pairs directly.  Against i32toa for every value, a JSON report
-    // of the corpus takes 130 instructions fewer (8,003 instead of 8,134),
-    // 100 with the build's profile (6,724 instead of 6,821; callgrind).
+    // of digit pairs directly, the most common values without i32toa's
+    // branches (bench/instructions.sh, JSON).
     [[gnu::always_inline]] static char* int_text(int value, char* p) {
         auto u = static_cast<unsigned>(value);
         if (value < 0) {
@@ -350,12 +347,11 @@ void write_json_string(JsonWriter& w, std::string_view text);
 // it gives 0 when the number cannot be written so (it is then written as a
 // double).  The fast one writes the digits of fixed_units' whole number
 // straight, its trailing zeros taken off the number; it gives an empty view
-// where fixed_units declines, and then the plain form is used.  The fast
-// form saved 130 of a JSON report's 11,985 instructions (corpus,
-// callgrind, without the build's profile): a report writes three such
-// numbers on average (the altimeter in both units, visibilities, tenths of
-// remarks), each about 40 instructions cheaper.  A test compares the
-// two on every value it writes.
+// where fixed_units declines, and then the plain form is used.  A report
+// writes three such numbers on average (the altimeter in both units,
+// visibilities, tenths of remarks), hence the fast form
+// (bench/instructions.sh, JSON).  A test compares the two on every value
+// it writes.
 std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals);
 std::string_view json_fixed_text(char (&text)[32], double value, int decimals);
 

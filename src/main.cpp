@@ -67,7 +67,7 @@ std::int64_t jdate(const std::tm& t) {
 
 double jtime(const std::tm& t) {
     const std::int64_t seconds = (static_cast<std::int64_t>(t.tm_hour) * 60 + t.tm_min) * 60 + t.tm_sec;
-    return static_cast<double>(jdate(t)) - 0.5 + static_cast<double>(seconds) / 86400.0;
+    return static_cast<double>(jdate(t)) - 0.5 + static_cast<double>(seconds) / SECONDS_PER_DAY;
 }
 
 // Communications of the ACM, Algorithm 199 (day number to calendar date); the
@@ -99,7 +99,7 @@ void jhms(double td, double tzd, int& year, int& month, int& day,
           int& hour, int& minute, int& second) {
     const double t = (0.5 + tzd) + td;
     // Truncated, not rounded: a whole minute can come out one second early.
-    const auto s = static_cast<std::int64_t>((t - std::floor(t)) * 86400.0);
+    const auto s = static_cast<std::int64_t>((t - std::floor(t)) * SECONDS_PER_DAY);
     hour = static_cast<int>(s / 3600);
     minute = static_cast<int>((s / 60) % 60);
     second = static_cast<int>(s % 60);
@@ -394,14 +394,15 @@ namespace {
 // UTC, formed as jtime forms it from the broken-down UT time (1970-01-01 is
 // Julian day number 2440588).
 double julian_date_of(std::int64_t seconds) {
-    const std::int64_t days = floor_div(seconds, 86400);
-    const std::int64_t of_day = seconds - days * 86400;
-    return static_cast<double>(days + 2440588) - 0.5 + static_cast<double>(of_day) / 86400.0;
+    const std::int64_t days = floor_div(seconds, SECONDS_PER_DAY_INT);
+    const std::int64_t of_day = seconds - days * SECONDS_PER_DAY_INT;
+    return static_cast<double>(days + UNIX_EPOCH_JULIAN_DAY_NUMBER) - 0.5 +
+           static_cast<double>(of_day) / SECONDS_PER_DAY;
 }
 
 // The instant of a Julian Date, to the nearest second.
 std::int64_t seconds_of(double jd) {
-    return std::llround((jd - 2440587.5) * SECONDS_PER_DAY);
+    return std::llround((jd - UNIX_EPOCH_JD) * SECONDS_PER_DAY);
 }
 
 // One phase-date line: the instant as local civil time at the offset in

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json_writer.hpp"
+#include "report_lines.hpp"
 #include "report_time.hpp"
 
 // Every ASCII white-space character in [begin, end) made a space, as the
@@ -47,17 +48,6 @@ int print_metar_json(std::string_view text, const ReportReference* reference = n
 // cannot be opened or read, or the output cannot be written (one diagnostic
 // line has been written; reading stops at a failed write).  An empty path
 // names no file.  The output goes to the file descriptor out_fd (standard
-// output by default).  `reference`: as for metar_json_report.
+// output by default).  `reference`: as for metar_json_report.  (The METAR
+// reports' LineDecoder for report_lines' decode_report_lines.)
 bool decode_report_lines(const char* path, bool json, int out_fd = 1, const ReportReference* reference = nullptr);
-
-// What decodes one line of a file of reports, as text or as a JSON line
-// (with its line end); `context` is passed to both as given.
-struct LineDecoder {
-    void (*text)(std::string& out, std::string_view line, const void* context);
-    void (*json)(JsonBuffer& out, std::string_view line, const void* context);
-    const void* context;
-};
-
-// The same for reports of another kind (TAF): every line decoded by
-// `decoder`, with the same reading, bounds, flushing and errors.
-bool decode_report_lines(const char* path, bool json, const LineDecoder& decoder, int out_fd = 1);

@@ -19,8 +19,6 @@ namespace {
 
 // ---- One helper per kind of field: written only when the item is reported ----
 
-void key(JsonWriter& w, JsonKey name) { w.PlainKey(name); }
-
 template <std::size_t N>
 [[gnu::always_inline]] inline void text_field(JsonWriter& w, JsonKey name, const char (&text)[N]) {
     if (!is_set(text)) return;
@@ -45,9 +43,7 @@ template <std::size_t N>
 // Flags written side by side: when none is set (most reports), the whole
 // run is written as one text ("k1":false,"k2":false,...), made once; the
 // same bytes as a flag_field for each, which is the plain form taken when
-// one is set.  (Against the plain form alone, whose keys come from an
-// array and so are copied by memcpy, a JSON report of the corpus takes 723
-// instructions fewer: 10,213 instead of 10,936; callgrind.)
+// one is set (bench/instructions.sh, JSON).
 template <std::size_t N>
 class FlagRun {
 public:
@@ -68,6 +64,9 @@ public:
         }
         for (std::size_t i = 0; i < N; ++i) flag_field(w, keys_[i], flags[i]);
     }
+    // The member of flag i alone, for a run written with other members
+    // among its flags.
+    void write_one(JsonWriter& w, std::size_t i, Flag flag) const { flag_field(w, keys_[i], flag); }
 
 private:
     template <std::size_t... I>
@@ -122,10 +121,9 @@ void object_field(JsonWriter& w, JsonKey name, bool any_set, Fill fill) {
 // The day's date of resolve_day_time, as "YYYY-MM-DDT", kept for each day of
 // the month while the reference stays the same, where all of that day's
 // times fall on the same date (its 00:00 and 23:59 resolve 86,340 seconds
-// apart): a report then costs a copy and four digits, not a resolution and
-// a formatted text.  (Against resolve_day_time and rfc3339_utc for every
-// report, snprintf's, a JSON report of the corpus takes ~3,600 instructions
-// fewer; callgrind.)  Other days take the plain form.
+// apart) in a four-digit year: a report then costs a copy and four digits,
+// not a resolution of its day (bench/instructions.sh, JSON).  Other days
+// take the plain form.
 struct DayDates {
     ReportReference reference{-1, -1, -1};
     bool known[32] = {};
@@ -136,10 +134,7 @@ struct DayDates {
 std::size_t observed_utc_plain(int day, int hour, int minute, const ReportReference& ref, char* out) {
     const std::optional<std::int64_t> at = resolve_day_time(day, hour, minute, ref);
     if (!at) return 0;
-    const std::string text = rfc3339_utc(*at);
-    if (text.size() >= OBSERVED_TEXT) return 0;
-    std::memcpy(out, text.data(), text.size());
-    return text.size();
+    return write_rfc3339_utc(out, *at);
 }
 
 }  // namespace
@@ -157,11 +152,11 @@ std::size_t observed_utc_text(int day, int hour, int minute, const ReportReferen
         const std::optional<std::int64_t> last = resolve_day_time(day, 23, 59, ref);
         cache.whole_day[day] = first && last && *last - *first == 23 * 3600 + 59 * 60;
         if (cache.whole_day[day]) {
-            const std::string text = rfc3339_utc(*first);
-            if (text.size() == 20) {
-                std::memcpy(cache.date[day], text.data(), 11);
+            char text[RFC3339_MAX];
+            if (write_rfc3339_utc(text, *first) == 20) {
+                std::memcpy(cache.date[day], text, 11);
             } else {
-                cache.whole_day[day] = false;  // a year of more than four digits
+                cache.whole_day[day] = false;  // a year written with a sign
             }
         }
     }
@@ -183,26 +178,6 @@ std::size_t observed_utc_text_plain(int day, int hour, int minute, const ReportR
 }
 
 namespace {
-
-// The station object's fields: the identifier, and what the directory says.
-void station_fields(JsonWriter& w, const DecodedReport& r, const StationRecord* s) {
-    text_field(w, "id", r.station_id);
-    if (s == nullptr) return;
-    text_field(w, "name", s->name);
-    text_field(w, "full_name", s->full_name);
-    text_field(w, "region", s->region);
-    double degrees = 0.0;
-    if (position_degrees(s->latitude, degrees)) {
-        key(w, "latitude_deg");
-        w.Double(degrees);
-    }
-    if (position_degrees(s->longitude, degrees)) {
-        key(w, "longitude_deg");
-        w.Double(degrees);
-    }
-    w.MemberInt("elevation_m", s->elevation);
-    write_json_fixed(w, "elevation_ft", s->elevation / METRES_PER_FOOT, 6);
-}
 
 void wind(JsonWriter& w, const DecodedReport& r) {
     const bool any = is_set(r.wind_dir_var) || is_set(r.wind_dir) || is_set(r.wind_speed) ||
@@ -251,10 +226,8 @@ constexpr bool visual_range_set(const Group& g) {
 // Every one of the 12 entries that holds anything, in entry order.
 void runway_visual_range(JsonWriter& w, const DecodedReport& r) {
     // Most reports have none: entries still as made (nothing in them set)
-    // are passed over with one comparison of the whole table.  Against the
-    // loop below alone, a JSON report of the corpus takes 100 instructions
-    // fewer (8,003 instead of 8,103), 160 with the build's profile (6,724
-    // instead of 6,882; callgrind).
+    // are passed over with one comparison of the whole table
+    // (bench/instructions.sh, JSON).
     static_assert(!is_set(RvrGroup{}.runway_designator) && !visual_range_set(RvrGroup{}));
     static const RvrGroup UNSET_RVR[std::extent_v<decltype(DecodedReport::rvr)>] = {};
     static_assert(sizeof UNSET_RVR == sizeof r.rvr);
@@ -566,27 +539,22 @@ void additive_remarks(JsonWriter& w, const DecodedReport& r) {
 }
 
 void status_remarks(JsonWriter& w, const DecodedReport& r) {
-    // The common case, no status remark, as one run.
-    static const FlagRun<10> NO_STATUS({"rvr_missing", "present_weather_missing", "precipitation_missing",
-                                        "freezing_rain_missing", "thunderstorm_missing", "second_site_ceiling_missing",
-                                        "second_site_visibility_missing", "maintenance_needed", "no_speci", "last"});
+    // The ten flags, one run; the locations of the second site's sensors,
+    // when given, follow their flags (5 and 6).
+    static const FlagRun<10> STATUS({"rvr_missing", "present_weather_missing", "precipitation_missing",
+                                     "freezing_rain_missing", "thunderstorm_missing", "second_site_ceiling_missing",
+                                     "second_site_visibility_missing", "maintenance_needed", "no_speci", "last"});
+    const Flag flags[10] = {r.rvrno, r.pwino, r.pno,         r.fzrano,  r.tsno,
+                            r.chino, r.visno, r.dollar_sign, r.nospeci, r.last};
     if (!is_set(r.chino_loc) && !is_set(r.visno_loc)) {
-        NO_STATUS.write(w, {r.rvrno, r.pwino, r.pno, r.fzrano, r.tsno, r.chino, r.visno, r.dollar_sign, r.nospeci,
-                            r.last});
+        STATUS.write(w, flags);
         return;
     }
-    flag_field(w, "rvr_missing", r.rvrno);
-    flag_field(w, "present_weather_missing", r.pwino);
-    flag_field(w, "precipitation_missing", r.pno);
-    flag_field(w, "freezing_rain_missing", r.fzrano);
-    flag_field(w, "thunderstorm_missing", r.tsno);
-    flag_field(w, "second_site_ceiling_missing", r.chino);
-    text_field(w, "second_site_ceiling_missing_location", r.chino_loc);
-    flag_field(w, "second_site_visibility_missing", r.visno);
-    text_field(w, "second_site_visibility_missing_location", r.visno_loc);
-    flag_field(w, "maintenance_needed", r.dollar_sign);
-    flag_field(w, "no_speci", r.nospeci);
-    flag_field(w, "last", r.last);
+    for (std::size_t i = 0; i < 10; ++i) {
+        STATUS.write_one(w, i, flags[i]);
+        if (i == 5) text_field(w, "second_site_ceiling_missing_location", r.chino_loc);
+        if (i == 6) text_field(w, "second_site_visibility_missing_location", r.visno_loc);
+    }
 }
 
 // The remarks object holds what the groups after "RMK" set, and every flag
@@ -635,41 +603,6 @@ void trace_fields(JsonWriter& w, std::string_view input, const DecodeTrace& trac
 }
 
 }  // namespace
-
-bool position_degrees(std::string_view text, double& degrees) {
-    const std::size_t dot = text.find('.');
-    if (dot == std::string_view::npos || dot == 0 || text.size() < dot + 3) return false;
-    const char hemisphere = text.back();
-    const std::string_view whole = text.substr(0, dot);
-    const std::string_view minutes = text.substr(dot + 1, text.size() - dot - 2);
-    int d = 0;
-    int m = 0;
-    if (std::from_chars(whole.data(), whole.data() + whole.size(), d).ptr != whole.data() + whole.size()) return false;
-    if (std::from_chars(minutes.data(), minutes.data() + minutes.size(), m).ptr != minutes.data() + minutes.size())
-        return false;
-    if (d < 0 || d > 180 || m < 0 || m >= 60) return false;
-    const double value = d + m / 60.0;
-    switch (hemisphere) {
-        case 'N': case 'E': degrees = value; return true;
-        case 'S': case 'W': degrees = -value; return true;
-        default: return false;
-    }
-}
-
-void station_json(std::string& out, const DecodedReport& record, const StationRecord* station) {
-    if (!is_set(record.station_id)) return;
-    static JsonBuffer buffer;
-    // Kept, as in metar_json: a writer allocates its stack when made, which
-    // cost 75 instructions a JSON report of the corpus (a station's object
-    // is written once for ten reports).
-    static JsonWriter w;
-    buffer.Clear();
-    w.Reset(buffer);
-    w.StartObject();
-    station_fields(w, record, station);
-    w.EndObject();
-    take_json(out, buffer);
-}
 
 void metar_json(JsonBuffer& out, std::string_view input, int error, const DecodedReport& record,
                 std::string_view station_object, const DecodeTrace* trace, const ReportReference* reference) {

@@ -15,7 +15,8 @@
 #include "dcdmetar.hpp"
 #include "json_writer.hpp"
 #include "report_time.hpp"
-#include "station_name.hpp"
+#include "rfc3339.hpp"
+#include "station_output.hpp"
 
 // Appends the object (without a line end) to out, where the output is
 // gathered (the object is written where it goes, not copied there).
@@ -30,22 +31,12 @@ void metar_json(JsonBuffer& out, std::string_view input, int error, const Decode
                 std::string_view station_object, const DecodeTrace* trace = nullptr,
                 const ReportReference* reference = nullptr);
 
-// The station object of a report, {"id": ...} with what the directory says
-// of the station (nothing when station is null), appended to out; nothing
-// when the report names no station.
-void station_json(std::string& out, const DecodedReport& record, const StationRecord* station);
-
 // The observation time of day `day` at hour:minute resolved against ref
-// (resolve_day_time) as RFC 3339 (rfc3339_utc), written to out (room for
-// OBSERVED_TEXT bytes, no NUL); its length, 0 when there is none.  Days
+// (resolve_day_time) as RFC 3339 (write_rfc3339_utc), written to out (room
+// for OBSERVED_TEXT bytes, no NUL); its length, 0 when there is none.  Days
 // whose times all fall on one date are kept, with that date's text, while
 // ref stays the same; observed_utc_text_plain resolves and formats every
 // time, the plain form that a test compares it with.
-constexpr std::size_t OBSERVED_TEXT = 40;
+constexpr std::size_t OBSERVED_TEXT = RFC3339_MAX;
 std::size_t observed_utc_text(int day, int hour, int minute, const ReportReference& ref, char* out);
 std::size_t observed_utc_text_plain(int day, int hour, int minute, const ReportReference& ref, char* out);
-
-// Degrees of a directory position "DD.MMH" (degrees, minutes, hemisphere
-// letter N, S, E or W; "37.42N" is 37 degrees 42 minutes north), south and
-// west negative.  False when the text has another form.
-bool position_degrees(std::string_view text, double& degrees);

@@ -8,7 +8,7 @@
 
 #include "common.hpp"
 #include "metar_fields.hpp"
-#include "station_name.hpp"
+#include "station_output.hpp"
 
 namespace {
 
@@ -208,20 +208,6 @@ void print_lines(std::string& out, const DecodedReport& r, std::index_sequence<K
 
 }  // namespace
 
-void append_station_block(std::string& out, const char* station_id) {
-    static StationTexts& texts = *new StationTexts;  // kept to the end
-    out.append(texts.text(station_id, [&](std::string& text, const StationRecord* station) {
-        if (station == nullptr) {
-            append_format(text, STATION_NOT_FOUND_LINE.text, station_id);
-            return;
-        }
-        append_format(text, STATION_LINES[0].text, station->name, station->region);
-        append_format(text, STATION_LINES[1].text, station->id);
-        append_format(text, STATION_LINES[2].text, station->latitude);
-        append_format(text, STATION_LINES[3].text, station->longitude);
-        append_format(text, STATION_LINES[4].text, station->elevation / METRES_PER_FOOT);
-    }));
-}
 
 void sprint_metar(std::string& text, const DecodedReport& record) {
     text.clear();

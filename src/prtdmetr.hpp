@@ -10,6 +10,3 @@
 void prtDMETR(std::string& out, const DecodedReport& record);
 // Replaces text with the labelled report of record.
 void sprint_metar(std::string& text, const DecodedReport& record);
-// The station lines of a report naming station_id (what the station
-// directory says of it, else its "nameid" line), appended to out.
-void append_station_block(std::string& out, const char* station_id);

@@ -291,7 +291,7 @@ constexpr const char* PHENOMENA[] = {"DZ", "RA", "SN", "SG", "IC", "PL", "GR", "
                                      "FU", "VA", "DU", "SA", "HZ", "PY", "PO", "SQ", "FC", "SS", "DS"};
 
 // What a two-letter weather code is, by its letters: one look-up instead of
-// a comparison with each code (about 100 instructions a weather token).
+// a comparison with each of the 31 codes for every weather token.
 enum : std::uint8_t { NOT_WEATHER, DESCRIPTOR, PHENOMENON };
 constexpr auto WEATHER_CODES = [] {
     std::array<std::uint8_t, 26 * 26> kind{};

@@ -1,7 +1,8 @@
 // report_groups_json: the group values of report_groups as members of JSON
 // objects, with their units in the key names.  The METAR object (metar_json)
-// writes its body's groups and its trend with them; a forecast's periods
-// are the same conditions.
+// writes its body's groups and its trend with them.  A TAF's periods hold
+// the same values (Conditions), but taf_json writes them in members of its
+// own, as the TAF schema gives them.
 #pragma once
 
 #include "common.hpp"

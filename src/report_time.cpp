@@ -1,12 +1,8 @@
 #include "report_time.hpp"
 
-#include <cstdio>
-
 #include "common.hpp"
 
 namespace {
-
-constexpr std::int64_t SECONDS_PER_DAY_INT = 86400;
 
 bool leap_year(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -66,16 +62,3 @@ bool parse_reference_month(std::string_view text, ReportReference& ref, std::str
     return true;
 }
 
-std::string rfc3339_utc(std::int64_t seconds) {
-    const std::int64_t days = floor_div(seconds, SECONDS_PER_DAY_INT);
-    const std::int64_t of_day = seconds - days * SECONDS_PER_DAY_INT;
-    std::int64_t year = 0;
-    int month = 0;
-    int day = 0;
-    civil_from_days(days, year, month, day);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(year), month, day,
-                  static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60),
-                  static_cast<int>(of_day % 60));
-    return text;
-}

@@ -34,6 +34,3 @@ std::optional<std::int64_t> resolve_day_time(int day, int hour, int minute, cons
 // 12 into ref.  False when the text has another form; `why` then says what
 // is wrong.
 bool parse_reference_month(std::string_view text, ReportReference& ref, std::string& why);
-
-// An instant as RFC 3339 in UTC to the second: "2010-11-06T23:30:00Z".
-std::string rfc3339_utc(std::int64_t seconds);

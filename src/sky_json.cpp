@@ -1,86 +1,15 @@
 #include "sky_json.hpp"
 
 #include "json_writer.hpp"
+#include "rfc3339.hpp"
 #include "sky_times.hpp"
 
 namespace {
 
-// The times are put together digit by digit rather than with snprintf,
-// which took most of the writer's time: a run of the usage example with
-// --json takes 1,097,000 instructions instead of 1,334,000 (callgrind), for
-// the same bytes (the e2e files and pinned digests were made with snprintf).
-
-// value (0 or more) in at least `width` digits, zero-padded.
-void put_digits(std::string& out, std::int64_t value, int width) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int i = n; i < width; ++i) out.push_back('0');
-    while (n > 0) out.push_back(digits[--n]);
-}
-
-// "+05:30", "-09:30", "+00:00": hours and minutes, as RFC 3339 offsets are
-// (the caller rounds an offset with seconds to the minute).
-void put_offset(std::string& out, long seconds) {
-    const long magnitude = seconds < 0 ? -seconds : seconds;
-    out.push_back(seconds < 0 ? '-' : '+');
-    put_digits(out, magnitude / 3600 % 100, 2);
-    out.push_back(':');
-    put_digits(out, magnitude / 60 % 60, 2);
-}
-
-// "YYYY-MM-DD" ("+10000-01-01" after the year 9999, as ISO 8601 writes
-// expanded years).
-void put_date(std::string& out, std::int64_t year, int month, int day) {
-    if (year > 9999) out.push_back('+');
-    put_digits(out, year, 4);
-    out.push_back('-');
-    put_digits(out, month, 2);
-    out.push_back('-');
-    put_digits(out, day, 2);
-}
-std::string date_text(std::int64_t days) {
-    std::int64_t y = 0;
-    int m = 0;
-    int d = 0;
-    civil_from_days(days, y, m, d);
-    std::string text;
-    put_date(text, y, m, d);
-    return text;
-}
-
-// "THH:MM:SS".
-void put_clock(std::string& out, int hour, int minute, int second) {
-    out.push_back('T');
-    put_digits(out, hour, 2);
-    out.push_back(':');
-    put_digits(out, minute, 2);
-    out.push_back(':');
-    put_digits(out, second, 2);
-}
-
 // "2016-12-18T07:08:00+05:30": the instant as local time at its offset
-// rounded to the minute.
+// rounded to the minute (the "local" that local_time gives).
 std::string local_text(std::int64_t epoch, long offset_seconds) {
-    const CivilTime c = local_time(epoch, offset_seconds);
-    std::string text;
-    put_date(text, c.year, c.month, c.day);
-    put_clock(text, c.hour, c.minute, c.second);
-    put_offset(text, minute_offset(offset_seconds));
-    return text;
-}
-
-// "2016-12-18T01:38:00Z".
-std::string utc_text(std::int64_t seconds) {
-    const std::int64_t days = floor_div(seconds, 86400);
-    const auto of_day = static_cast<int>(seconds - days * 86400);
-    std::string text = date_text(days);
-    put_clock(text, of_day / 3600, of_day / 60 % 60, of_day % 60);
-    text.push_back('Z');
-    return text;
+    return rfc3339_local(epoch, minute_offset(offset_seconds));
 }
 
 void string_value(JsonWriter& w, const std::string& text) { write_json_string(w, text); }
@@ -101,7 +30,7 @@ void string_field(JsonWriter& w, const char* key, const std::string& text) {
 // "local", "utc" and "epoch" of an instant, in the object being written.
 void instant_members(JsonWriter& w, std::int64_t epoch, long offset_seconds) {
     string_field(w, "local", local_text(epoch, offset_seconds));
-    string_field(w, "utc", utc_text(epoch));
+    string_field(w, "utc", rfc3339_utc(epoch));
     w.Key("epoch");
     w.Int64(epoch);
 }
@@ -197,7 +126,7 @@ void sky_json(std::string& out, const SkyData& d) {
     w.StartObject();
     w.Key("request");
     w.StartObject();
-    string_field(w, "date", date_text(date_days));
+    string_field(w, "date", rfc3339_date(date_days));
     number_field(w, "latitude_deg", d.latitude);
     number_field(w, "longitude_deg", d.longitude);
     number_field(w, "offset_hours", offset.hours);
@@ -205,7 +134,7 @@ void sky_json(std::string& out, const SkyData& d) {
         string_field(w, "zone", d.zone_name);
     }
     w.EndObject();
-    string_field(w, "now", utc_text(d.now));
+    string_field(w, "now", rfc3339_utc(d.now));
     w.Key("now_epoch");
     w.Int64(d.now);
 

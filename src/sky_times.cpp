@@ -8,8 +8,7 @@
 namespace {
 
 // The Modified Julian Date of 1970-01-01 00:00 UTC.
-constexpr std::int64_t MJD_OF_UNIX_EPOCH = 40587;
-constexpr std::int64_t SECONDS_PER_DAY_INT = 86400;
+constexpr std::int64_t MJD_OF_UNIX_EPOCH = UNIX_EPOCH_MJD;
 
 // The Sun's altitudes (degrees, of its centre) of the civil twilight and of
 // the limits of the golden and blue hours.

@@ -47,28 +47,19 @@
 // first lookup streams the file and stops at the matching line. The first
 // repeated lookup ("--metart", many reports) reads the whole file once and
 // keeps its station lines, with a hash index of their identifiers, so each
-// later lookup reads one or two slots of the index (0.05 us, 0.01 us for an
-// absent station; a scan of the identifiers in file order took up to 5 us,
-// the most of a report's time in a file of reports: "--metar-file --json"
-// over the corpus ran at 170,000 reports a second with the scan and at
-// 320,000 with the index, bench_batch). What each step saves, from
-// bench/bench_station (CPU time, medians of one run side by side, the shipped
-// directory of 23,856 stations, 1.9 MB with the stations' whole names): the
-// first lookup streams to KPIT, 40% into the file, in 178 us, where reading
-// and keeping the whole file at once (BM_KeepAtFirstLookup) takes 836 us
-// (142 and 676 us when the directory had no whole names, 1.4 MB); that is
-// about 0.65 ms more on a whole "--metar" process of about 1.2 ms (median of
-// 300 starts). The kept lines answer a lookup in 0.05 us where streaming
-// takes 14-440 us: the 129 lookups of "--metart" take 1.0 ms (most of it
-// keeping the file), against 23 ms when each streams the file afresh
-// (BM_TestTableLookups), on a process of about 11 ms.
+// later lookup reads one or two slots of the index instead of scanning the
+// identifiers in file order, which would be most of a report's time in a
+// file of reports (bench_batch). A single lookup streams rather than keeps,
+// because keeping the whole file costs a one-report process several times
+// the streaming lookup (bench_station: BM_KeepAtFirstLookup; its figures
+// are in docs/DEVELOPING.md); repeated lookups keep, because streaming the
+// file for each would cost far more (BM_TestTableLookups).
 //
 // Bounds. A directory of more than MAX_KEPT_BYTES is not kept: one line on
 // standard error says so, and every lookup streams the file from its start
 // instead, so memory stays one buffer whatever the file holds: a file of two
-// reports against a directory of ten million lines took 1,066 MB and 6-13 s
-// when the directory was kept, and takes 2.6 MB and 0.01-0.5 s now
-// (bench/station_memory.sh). A file that cannot be read (a read error, EIO)
+// reports against a directory of ten million lines stays within a few
+// megabytes (bench/station_memory.sh). A file that cannot be read (a read error, EIO)
 // is said as a missing one is, "stations.txt: Input/output error", and gives
 // no station.
 

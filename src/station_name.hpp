@@ -56,12 +56,11 @@ std::uint64_t station_directory_generation();
 // stations again and again.  At most MAX_KEPT stations are kept, so memory
 // stays bounded whatever the input holds.  For the text report of a file
 // this saves the lookup, the reading of the line's fields and five formatted
-// lines, 2,500 of 12,000 instructions a report (bench_batch).
+// lines for every report of a station already seen (bench_batch).
 //
 // Each user keeps one for the whole process, made by new and never deleted
 // (`static StationTexts& texts = *new StationTexts;`): freeing thousands of
-// kept texts when the program ends is work for nothing, 37 instructions a
-// report of the corpus as JSON (callgrind).
+// kept texts when the program ends is work for nothing.
 class StationTexts {
 public:
     static constexpr std::size_t MAX_KEPT = 8192;

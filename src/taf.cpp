@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::int64_t SECONDS_PER_DAY_INT = 86400;
-
 // A period as made (copied rather than built in place: g++ 12 fails on the
 // assignment of a temporary of this aggregate).
 const TafPeriod EMPTY_PERIOD{};

@@ -3,27 +3,17 @@
 #include <cstring>
 
 #include "common.hpp"
-#include "metar_json.hpp"
-#include "station_name.hpp"
+#include "rfc3339.hpp"
+#include "station_output.hpp"
 
 namespace {
 
 void instant_field(JsonWriter& w, JsonKey key, std::int64_t instant) {
-    char text[24];
-    w.MemberPlainString(key, std::string_view(text, format_rfc3339_utc(text, instant)));
+    char text[RFC3339_MAX];
+    w.MemberPlainString(key, std::string_view(text, write_rfc3339_utc(text, instant)));
 }
 void time_field(JsonWriter& w, JsonKey key, const TafTime& t) {
     if (t.resolved) instant_field(w, key, t.instant);
-}
-
-// The station object, written once per station and reused.
-std::string_view station_object(const char* id) {
-    static StationTexts& texts = *new StationTexts;  // kept to the end
-    static DecodedReport named;  // only its identifier is read
-    return texts.text(id, [&](std::string& text, const StationRecord* station) {
-        std::memcpy(named.station_id, id, sizeof named.station_id);
-        station_json(text, named, station);
-    });
 }
 
 void speed_field(JsonWriter& w, bool gust, int value, SpeedUnit unit) {
@@ -43,6 +33,9 @@ void wind_fields(JsonWriter& w, const Wind& wind) {
     speed_field(w, true, wind.gust, wind.unit);
 }
 
+// The members of a period's conditions, as the TAF schema gives them (not
+// those of report_groups_json's conditions_members, which the METAR trend
+// writes).
 void conditions_fields(JsonWriter& w, const Conditions& c) {
     if (c.cavok) w.MemberTrue("cavok");
     if (c.wind.reported() && !c.wind.missing()) {
@@ -207,34 +200,6 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
 
 }  // namespace
 
-std::size_t format_rfc3339_utc(char* out, std::int64_t seconds) {
-    const std::int64_t days = floor_div(seconds, 86400);
-    const auto of_day = static_cast<int>(seconds - days * 86400);
-    std::int64_t year = 0;
-    int month = 0;
-    int day = 0;
-    civil_from_days(days, year, month, day);
-    const auto two = [](char* p, int v) {
-        p[0] = static_cast<char>('0' + v / 10);
-        p[1] = static_cast<char>('0' + v % 10);
-    };
-    const int y = static_cast<int>(year);
-    two(out, y / 100 % 100);
-    two(out + 2, y % 100);
-    out[4] = '-';
-    two(out + 5, month);
-    out[7] = '-';
-    two(out + 8, day);
-    out[10] = 'T';
-    two(out + 11, of_day / 3600);
-    out[13] = ':';
-    two(out + 14, of_day / 60 % 60);
-    out[16] = ':';
-    two(out + 17, of_day % 60);
-    out[19] = 'Z';
-    return 20;
-}
-
 void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& query) {
     static TafReport report;
     static JsonWriter w;
@@ -246,7 +211,7 @@ void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& que
         w.MemberPlainString("error", "no station identifier");
     } else {
         w.MemberPlainString("report_type", "TAF");
-        w.MemberRaw("station", station_object(report.station));
+        w.MemberRaw("station", station_json_object(report.station));
         if (!query.at_given && !query.hourly) {
             report_fields(w, report, text);
         } else {

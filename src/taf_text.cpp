@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "common.hpp"
-#include "prtdmetr.hpp"
+#include "station_output.hpp"
+#include "rfc3339.hpp"
 #include "stspack2.hpp"
 
 namespace {
-
-constexpr std::int64_t SECONDS_PER_DAY_INT = 86400;
 
 bool panel_mode() { return use_fahrenheit == 1; }
 

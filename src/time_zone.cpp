@@ -320,7 +320,8 @@ LocalOffset offset_at(const Zone& zone, std::int64_t utc_seconds) {
 LocalOffset offset_at_local_noon(const Zone& zone, std::int64_t year, std::int64_t month,
                                  std::int64_t day) {
     if (!zone.named()) return fixed_offset(zone.fixed_hours);
-    const std::int64_t noon_as_utc = days_from_date(year, month, day) * 86400 + 43200;
+    const std::int64_t noon_as_utc =
+        days_from_date(year, month, day) * SECONDS_PER_DAY_INT + SECONDS_PER_DAY_INT / 2;
     // The instant of local noon is noon less the offset in force then; two
     // rounds settle it even when the guess falls on the other side of a
     // change of offset.
@@ -373,7 +374,7 @@ std::optional<std::int64_t> parse_now(std::string_view text, std::string& why) {
         if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return std::nullopt;
         civil_from_days(days_from_civil(y, mo, d), check_y, check_m, check_d);
         if (check_d != d) return std::nullopt;  // 31 April, 29 February of a common year
-        seconds = days_from_civil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+        seconds = days_from_civil(y, mo, d) * SECONDS_PER_DAY_INT + h * 3600 + mi * 60 + s;
     }
     if (seconds < FIRST_SUPPORTED_SECOND || seconds > LAST_SUPPORTED_SECOND) {
         why = "outside the years 1 to 9999";

@@ -43,8 +43,8 @@ std::size_t zone_distance(std::string_view name, std::string_view candidate) {
 // Only real directories are entered; files and links are offered to
 // is_known_zone, which reads the first bytes of regular files only.
 // (POSIX directory reading rather than std::filesystem, whose statically
-// linked code costs every run of the program some 30,000 instructions of
-// relocations at start-up.)
+// linked code adds relocations to the start-up of every run of the program,
+// bench/process_time.sh.)
 void collect_zone_names(const std::string& root, const std::string& relative, int depth,
                         std::vector<std::string>& names) {
     DIR* dir = opendir((relative.empty() ? root : root + "/" + relative).c_str());

@@ -4,8 +4,9 @@ plausible objects that no decode can give.
 
     schema_checks.py EPHEMIX DATA_DIR
 
-Accepted: every report of DATA_DIR/metar/corpus.txt and holdout.txt as JSON
-Lines, the 129 built-in reports (--metart --json) and a few single reports;
+Accepted: every report of DATA_DIR/metar/holdout.txt as JSON Lines, the 129
+built-in reports (--metart --json) and a few single reports (the corpus is
+validated once, by json_checks.py corpus, the test json.corpus);
 the sky schema accepts sky reports.  Rejected: each object of INVALID, a
 valid object with one plausible fault.  EPHEMIX may be preceded by the
 emulator named in $EPHEMIX_EMULATOR.  Exits with 1 and a message on the
@@ -139,7 +140,6 @@ def main():
         if metar.is_valid(o):
             fail("accepted, but invalid: " + what)
     runs = [
-        ["--metar-file", "metar/corpus.txt", "--json", "--now", "@1737936000"],
         ["--metar-file", "metar/holdout.txt", "--json", "--reference-date", "2010-11"],
         ["--metart", "--json", "--now", "@1737936000"],
         ["--metar", "EGLL 141850Z 24012KT CAVOK 08/08 Q1013 NOSIG", "--json"],

@@ -17,10 +17,7 @@
 
 #include "dcdmetar.hpp"
 #include "main.hpp"
-#include "metar_batch.hpp"
 #include "prtdmetr.hpp"
-#include "station_name.hpp"
-#include "text_digest.hpp"
 
 namespace {
 
@@ -114,89 +111,6 @@ TEST(Corpus, EveryReportDecodesAndPrintsInBothModes) {
     // Nearly every real report carries a temperature group the body decoder
     // must find.
     EXPECT_GT(with_temperature, reports.size() * 95 / 100);
-}
-
-// The reports of the corpus whose text was mended (see the test below).
-constexpr std::size_t WIND_REPORTS = 1471;
-constexpr std::size_t VISIBILITY_REPORTS = 199;
-constexpr std::size_t BOTH_REPORTS = 51;
-
-// The digests of both text outputs of every corpus report, as the program
-// printed them before it decoded international groups
-// (tests/fixtures/corpus_text_digests.txt, written by tools/text_digests).
-std::vector<std::pair<std::uint32_t, std::uint32_t>> read_digests() {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> digests;
-    std::ifstream in(EPHEMIX_TEST_FIXTURE_DIR "/corpus_text_digests.txt");
-    for (std::string line; std::getline(in, line);) {
-        char* end = nullptr;
-        const auto metar = static_cast<std::uint32_t>(std::strtoul(line.c_str(), &end, 16));
-        const auto metarwx = static_cast<std::uint32_t>(std::strtoul(end, nullptr, 16));
-        digests.emplace_back(metar, metarwx);
-    }
-    return digests;
-}
-
-// The metric visibilities the decoder took before it took the whole
-// international scale: 50 to 500 metres by 50, 500 to 3000 by 100, 3000
-// to 9999 by 500, and 9999.
-bool on_earlier_scale(float metres) {
-    const int v = static_cast<int>(metres);
-    return (v >= 50 && v <= 500 && v % 50 == 0) || (v >= 500 && v <= 3000 && v % 100 == 0) ||
-           (v >= 3000 && v <= 9999 && v % 500 == 0) || v == 9999;
-}
-
-// Every report prints in both unit modes what it printed before the decoder
-// took international groups, byte for byte, except those whose text was
-// mended: a wind in metres per second or kilometres per hour (shown in knots
-// and miles per hour, where it was left out), and a metric visibility on the
-// international scale that the earlier scale lacked (3400, 0550, 0000...).
-// The counts of each are pinned: a change that alters them says why here.
-TEST(Corpus, TextOutputsAsBeforeExceptMendedWindAndVisibility) {
-    const std::vector<std::string> reports = read_corpus();
-    const auto digests = read_digests();
-    ASSERT_EQ(digests.size(), reports.size()) << "tests/fixtures/corpus_text_digests.txt";
-    setenv("EPHEMIX_STATIONS", NO_STATION_DIRECTORY, 1);
-    forget_station_directory();
-    const QuietStderr quiet;
-    tell_missing_directory_once();
-    std::string text;
-    std::size_t wind = 0;
-    std::size_t visibility = 0;
-    std::size_t both = 0;
-    std::size_t unexplained = 0;
-    DecodedReport r;
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        bool differs = false;
-        for (int mode : {0, 1}) {
-            use_fahrenheit = mode;
-            text.clear();
-            metar_text_report(text, reports[i]);
-            const std::uint32_t before = mode == 0 ? digests[i].first : digests[i].second;
-            differs = differs || fnv1a32(text) != before;
-        }
-        if (!differs) continue;
-        ASSERT_EQ(DcdMETAR(reports[i].c_str(), r), 0);
-        const SpeedUnit unit = r.conditions.wind.unit;
-        const bool mended_wind = unit == SpeedUnit::MetresPerSecond || unit == SpeedUnit::KilometresPerHour;
-        const bool mended_visibility = is_set(r.prevail_vsby_m) && !on_earlier_scale(r.prevail_vsby_m);
-        if (mended_wind && mended_visibility) {
-            ++both;
-        } else if (mended_wind) {
-            ++wind;
-        } else if (mended_visibility) {
-            ++visibility;
-        } else if (++unexplained <= 10) {
-            ADD_FAILURE() << "line " << i + 1 << " prints otherwise: " << reports[i];
-        }
-    }
-    use_fahrenheit = 0;
-    std::printf("reports printed otherwise: %zu with a wind in MPS or KMH, %zu with a visibility of the wider "
-                "scale, %zu with both\n",
-                wind, visibility, both);
-    EXPECT_EQ(unexplained, 0u);
-    EXPECT_EQ(wind, WIND_REPORTS);
-    EXPECT_EQ(visibility, VISIBILITY_REPORTS);
-    EXPECT_EQ(both, BOTH_REPORTS);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -372,6 +374,41 @@ TEST(DcdMETAR, RecordIsResetForEveryReport) {
     EXPECT_FALSE(is_set(r.wind_speed));
     EXPECT_FALSE(is_set(r.present_wx[0]));
     EXPECT_EQ(r.altimeter_inhg_present, 0);
+}
+
+// The reset copies a record only up to its lists and empties those by their
+// counts (InitDcdMETAR), so a report must decode the same into a record that
+// held another report as into a fresh one.  Over the corpus, each report
+// decoded after the one before it (as a file is decoded: one record for all)
+// prints, as JSON and as text in both unit modes, what it prints decoded
+// into a fresh record (every pair in the native build, every tenth in the
+// others: EPHEMIX_CORPUS_STRIDE).
+TEST(InitDcdMETAR, ReportAfterAnotherAsIntoAFreshRecord) {
+    std::vector<std::string> reports;
+    std::ifstream in(EPHEMIX_TEST_DATA_DIR "/metar/corpus.txt");
+    for (std::string line; std::getline(in, line);) reports.push_back(line);
+    ASSERT_GT(reports.size(), 49000u) << "data/metar/corpus.txt missing or short";
+    const auto reused = std::make_unique<DecodedReport>();
+    std::string got;
+    std::string expected;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i + 1 < reports.size(); i += EPHEMIX_CORPUS_STRIDE) {
+        const std::string& b = reports[i + 1];
+        ASSERT_EQ(DcdMETAR(reports[i].c_str(), *reused), 0);
+        ASSERT_EQ(DcdMETAR(b.c_str(), *reused), 0);
+        const auto fresh = std::make_unique<DecodedReport>();
+        ASSERT_EQ(DcdMETAR(b.c_str(), *fresh), 0);
+        bool same = everything_of(*reused) == everything_of(*fresh);
+        for (const int mode : {0, 1}) {
+            use_fahrenheit = mode;
+            sprint_metar(got, *reused);
+            sprint_metar(expected, *fresh);
+            same = same && got == expected;
+        }
+        use_fahrenheit = 0;
+        if (!same && ++differ <= 5) ADD_FAILURE() << "after line " << i + 1 << ": " << b;
+    }
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST(DcdMETAR, LongReportDecodedWhole) {

@@ -488,7 +488,7 @@ TEST(JsonWriter, DirectoryPositionsInDegrees) {
 std::string metar_object(std::string_view input, int error, const DecodedReport& record,
                          const StationRecord* station) {
     std::string station_object;
-    if (error == 0) station_json(station_object, record, station);
+    if (error == 0) station_json(station_object, record.station_id, station);
     JsonBuffer buffer;
     metar_json(buffer, input, error, record, station_object);
     return std::string(buffer.GetString(), buffer.GetSize());

@@ -429,7 +429,7 @@ protected:
     // Both printers agree on record, decoded (or made) from `input`.
     static void check(std::string_view input, const DecodedReport& record) {
         std::string station;
-        station_json(station, record, lookup_station_name(record.station_id));
+        station_json(station, record.station_id, lookup_station_name(record.station_id));
         JsonBuffer buffer;
         metar_json(buffer, input, 0, record, station);
         rapidjson::Document doc;

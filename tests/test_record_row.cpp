@@ -127,6 +127,11 @@ TEST(ObservedUtc, FastFormAgreesWithPlainForm) {
     EXPECT_EQ(std::string(text, observed_utc_text(8, 0, 0, nov2010, text)), "2010-10-08T00:00:00Z");
     const ReportReference feb2001{0, 2001, 2};
     EXPECT_EQ(observed_utc_text(29, 0, 0, feb2001, text), 0u);
+    // A day ahead of 9999-12-31T12:00Z is in the year 10000, written as the
+    // TAF and sky times are.
+    const ReportReference last_day{253402257600LL, 0, 0};
+    EXPECT_EQ(std::string(text, observed_utc_text(1, 6, 0, last_day, text)), "+10000-01-01T06:00:00Z");
+    EXPECT_EQ(std::string(text, observed_utc_text(31, 6, 0, last_day, text)), "9999-12-31T06:00:00Z");
 }
 
 // What the decoder did not take, and where the remarks begin.

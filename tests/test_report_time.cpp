@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report_time.hpp"
+#include "rfc3339.hpp"
 
 namespace {
 

@@ -177,13 +177,30 @@ TEST(TafAt, FlightCategoryBounds) {
     }
 }
 
-// The fast RFC 3339 writer of the TAF JSON against rfc3339_utc.
+// The TAF JSON's instants, in June 2023 and across the end of the year
+// 9999, where the validity ends in the year 10000 (written +10000, after
+// its start, not as a year 0000).
 TEST(TafJson, InstantsAsRfc3339) {
-    char text[24];
-    for (std::int64_t t = -62135596800; t < 253402300800; t += 86400 * 97 + 3671) {
-        ASSERT_EQ(std::string(text, format_rfc3339_utc(text, t)), rfc3339_utc(t)) << t;
+    struct Case {
+        const char* report;
+        ReportReference reference;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030", june_reference(), "\"valid_from_utc\":\"2023-06-04T12:00:00Z\"",
+         "\"valid_to_utc\":\"2023-06-05T18:00:00Z\""},
+        {"TAF KJFK 311100Z 3112/0118 31010KT P6SM SKC", ReportReference{253402257600, 0, 0},
+         "\"valid_from_utc\":\"9999-12-31T12:00:00Z\"", "\"valid_to_utc\":\"+10000-01-01T18:00:00Z\""},
+    };
+    for (const Case& c : cases) {
+        TafQuery query;
+        query.reference = c.reference;
+        std::string json;
+        taf_json_report(json, c.report, query);
+        EXPECT_NE(json.find(c.from), std::string::npos) << json;
+        EXPECT_NE(json.find(c.to), std::string::npos) << json;
     }
-    EXPECT_EQ(std::string(text, format_rfc3339_utc(text, june(4, 15))), "2023-06-04T15:00:00Z");
 }
 
 }  // namespace

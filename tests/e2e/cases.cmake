@@ -554,6 +554,12 @@ ephemix_e2e(NAME taf_hourly_json EXPECTED taf_hourly.json WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999 SCT040 BKN100 TEMPO 1409/1412 4000 TSRA BKN030CB" --reference-date 2023-04 --hourly --json)
 ephemix_e2e(NAME taf_json EXPECTED taf_becmg_temperatures.json WORKDIR ${NO_STATIONS}
   ARGS --taf ${TAF_BECMG_TX} --json --now 2022-10-05T00:00Z)
+# A validity that ends after the year 9999: its end is written +10000-01-01,
+# after its start, in the JSON as in the text's hours of the forecast.
+ephemix_e2e(NAME taf_json_past_9999 EXPECTED taf_past_9999.json WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF KJFK 311100Z 3112/0118 31010KT P6SM SKC" --now 9999-12-31T12:00Z --json)
+ephemix_e2e(NAME taf_hourly_past_9999 EXPECTED taf_hourly_past_9999.out WORKDIR ${NO_STATIONS}
+  ARGS --tafwx "TAF KJFK 311100Z 3112/0118 31010KT P6SM SKC" --now 9999-12-31T12:00Z --hourly)
 # The issue time against the present moment: the latest day 04 not more
 # than a day ahead of 2022-11-03 is 2022-10-04 (where libfaketime pins the
 # program's clock).
