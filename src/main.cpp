@@ -477,7 +477,9 @@ void sky_report(std::string& out, const RunOptions& opt, std::int64_t now) {
             opt.day, opt.month, opt.year, opt.latitude, opt.longitude, tz_hours);
 
     appendf(out, "\n[next_day_start]");
-    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, t.mjd_next, t.lon_west, opt.latitude, t.day_offset);
+    // The following date's times carry its own date (mk_tm carries day 32
+    // into the next month).
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day + 1, t.mjd_next, t.lon_west, opt.latitude, t.day_offset);
 
     // The present moment is taken once (by the caller): the illumination,
     // the positions and the moon block all refer to the same instant.

@@ -333,8 +333,8 @@ TEST_F(SkyText, ReferenceSunAndMoonBlocks) {
 }
 
 TEST_F(SkyText, FollowingDayBlockKeepsTheRequestedDate) {
-    // The date arguments only feed the format: the following day's times are
-    // formatted on the requested date.
+    // The date arguments only feed the format: the times are formatted on the
+    // date given (the report gives the following date for its next-day block).
     tformat = "%d %H:%M";
     const double mjd_next = local_midnight_mjd(2016, 12, 19, REF_TZ_HOURS);
     std::string out;

@@ -262,14 +262,12 @@ def compare_case(cmp, case, ref, report):
     tz = case["tz"]
 
     # Sun rise, set, transit and day length: the requested day and, from the
-    # next-day block, the following day (printed with the requested date).
+    # next-day block, the following day (printed with its own date).
     for days_later, block in ((0, main), (1, next_day)):
         day_ref = ref["sun_days"][days_later]
         label = case_label(case, days_later)
-        shift = 86400 * days_later
         for key, name in (("rise", "Sun rise"), ("set", "Sun set"), ("mer_trans", "Sun transit")):
-            model = event_instant(block.get(f"sun_{key}"), tz)
-            cmp.event(name, None if model is None else model + shift, day_ref[key], label)
+            cmp.event(name, event_instant(block.get(f"sun_{key}"), tz), day_ref[key], label)
         cmp.add("Day length", float(block["length_day_raw"]) * 60.0 - day_ref["length_min"], label)
 
     label = case_label(case)
