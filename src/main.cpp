@@ -450,21 +450,19 @@ ReportTimes report_times(const RunOptions& opt, std::int64_t now) {
 }
 
 // The five phase instants of the report: the last new moon, then the next
-// first quarter, full moon, last quarter and new moon still to come.  The
-// lunation of the present moment and the one after it (one mean synodic
-// month, 29 d 12 h 44 min 3 s, after the midnight that begins today's local
-// date, its fields read as UT) are both taken from the present moment, so
-// the five always belong together.  `phases` is the present lunation.
+// first quarter, full moon, last quarter and new moon still to come.  Each
+// of the last four is the phase of the present lunation when it is still to
+// come, else that of the lunation after it (the one that begins with the
+// present lunation's next new moon), so that none lies in the past and none
+// a lunation too far, whatever the zone.  `phases` is the present lunation.
 std::array<double, 5> phase_instants(const ReportTimes& t, MoonPhaseSet& phases) {
     phasehunt(phases, t.jd_now + 0.5, t.now_tz_days);
-    int today_y = 0, today_m = 0, today_d = 0;
-    jyear(t.jd_now, t.now_tz_days, today_y, today_m, today_d);
-    std::tm next_month{};
-    mk_tm(&next_month, today_y, today_m, today_d + 29, 12, 44, 3);
-    MoonPhaseSet nm_phases{};
-    phasehunt(nm_phases, jtime(next_month) + 0.5, t.now_tz_days);
+    // A day into the next lunation (29.5 days long): phasehunt takes the
+    // lunation that holds its instant less half a day.
+    MoonPhaseSet following{};
+    phasehunt(following, phases[4] + 1.5, t.now_tz_days);
     std::array<double, 5> instants{phases[0]};
-    for (int i = 1; i < 5; ++i) instants[i] = phases[i] >= t.jd_now ? phases[i] : nm_phases[i];
+    for (int i = 1; i < 5; ++i) instants[i] = phases[i] >= t.jd_now ? phases[i] : following[i];
     return instants;
 }
 

@@ -308,8 +308,16 @@ def compare_case(cmp, case, ref, report):
     elif age_error < -MEAN_SYNODIC_MONTH_MIN / 2:
         age_error += MEAN_SYNODIC_MONTH_MIN
     cmp.add("Moon age", age_error, now_label)
+    # Each phase date against the reference's instant of that kind that the
+    # line names: the last new moon at or before the present moment, and the
+    # next instant of the other kinds after it (a date a lunation too late,
+    # or one already past, shows as an error of a lunation).
     for key, kind, name in PHASES:
-        cmp.event(name, phase_instant(main[key], tz), ref["phases"][kind], now_label)
+        if key == "Last_New_Moon":
+            meant = [max(t for t in ref["phases"][kind] if t <= case["now"])]
+        else:
+            meant = [min(t for t in ref["phases"][kind] if t > case["now"])]
+        cmp.event(name, phase_instant(main[key], tz), meant, now_label)
 
 
 # ---- Statistics and the table ------------------------------------------------------
