@@ -1128,6 +1128,20 @@ bool supported_date(const RunOptions& opt) {
     return days >= days_from_civil(1, 1, 1) && days <= days_from_civil(9999, 12, 31);
 }
 
+// Why the requested date names no day of the calendar (month 13, 29
+// February of a common year, day 32), or nothing when it is one.
+std::optional<std::string> impossible_date(const RunOptions& opt) {
+    if (opt.month < 1 || opt.month > 12) return "no such month (1 to 12), no report";
+    const std::int64_t length = days_from_date(opt.year, opt.month + 1, 1) - days_from_date(opt.year, opt.month, 1);
+    if (opt.day < 1 || opt.day > length) {
+        char text[80];
+        std::snprintf(text, sizeof text, "no such date (%04d-%02d has %d days), no report", opt.year, opt.month,
+                      static_cast<int>(length));
+        return std::string(text);
+    }
+    return std::nullopt;
+}
+
 // "-y 20000 -m 6 -d 15": the date options that were given, as typed.
 std::string date_arguments(const RunOptions& opt) {
     std::string text;
@@ -1230,6 +1244,10 @@ int ephemix_main(int argc, char** argv) {
         warn(opt.invalid_argument, opt.invalid_why);
         return 2;
     }
+    // What reads --json is a program: an argument not understood as meant
+    // (its line is said) gives no output and status 2 in every job, rather
+    // than the output of what was read, or the usage text.
+    if (opt.json && opt.notes.argument) return 2;
 
     // A JSON document ends with its own line end; every other mode ends
     // with one more newline.
@@ -1268,13 +1286,19 @@ int ephemix_main(int argc, char** argv) {
         const std::int64_t now = present_moment(opt);
         if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {
             warn("the present moment", "outside the years 1 to 9999 (system clock), no report");
+            if (opt.json) return 2;
             usage();
         } else {
             fill_missing_date(opt, now);
             if (!supported_date(opt)) {
                 // A value that reads as another number has had its line.
                 if (!opt.notes.date) warn(date_arguments(opt), "date outside the years 1 to 9999, ignored");
+                if (opt.json) return 2;
                 usage();
+            } else if (const std::optional<std::string> why = impossible_date(opt)) {
+                // A report of another day than the one asked for would look right.
+                warn(date_arguments(opt), *why);
+                return 2;
             } else if (opt.json) {
                 closing_newline = false;
                 std::string out;
@@ -1289,6 +1313,7 @@ int ephemix_main(int argc, char** argv) {
         }
     } else {
         say_incomplete_position(opt, argc);
+        if (opt.json) return 2;
         usage();
     }
     if (closing_newline) write_standard_output("\n");
