@@ -530,6 +530,12 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
     d.sun = day_events(BODY_SUN, t.mjd_day, t.lon_west, opt.latitude);
     d.moon = day_events(BODY_MOON, t.mjd_day, t.lon_west, opt.latitude);
     d.light = sun_light(opt.year, opt.month, opt.day, opt.latitude, t.lon_west, t.day_offset.hours);
+    // The text wraps each twilight time into the date; the JSON's end is the
+    // dusk that ends the twilight begun at its dawn, after midnight (more
+    // than 24 hours) where it falls after it.
+    for (TwilightEvents& tw : d.light.twilight) {
+        if (tw.begin.occurs && tw.end.occurs && tw.end.hours < tw.begin.hours) tw.end.hours += HOURS_PER_DAY;
+    }
 
     const double mjd_now = t.jd_now - JD_MINUS_MJD;
     d.sun_now = body_direction(BODY_SUN, mjd_now, opt.latitude, opt.longitude);
@@ -554,6 +560,8 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
         jhms(d.phase_jd[i], d.phase_offset[i].hours / HOURS_PER_DAY, c.year, c.month, c.day, c.hour, c.minute,
              c.second);
     }
+    d.days_since_new_moon =
+        static_cast<double>(now - civil_epoch(d.phase_local[0], d.phase_offset[0].seconds)) / SECONDS_PER_DAY;
 
     d.phase_name = moon_phase_name(t.jd_now, phases, d.illuminated_percent);
     d.phase_words = moon_words(d.phase_name);

@@ -63,13 +63,18 @@ void put_clock(std::string& out, int hour, int minute, int second) {
 }
 
 // "2016-12-18T07:08:00+05:30": the instant as local time at its offset
-// rounded to the minute.
+// rounded to the minute.  An offset of a whole day ("-t 24", "-t -24") has
+// no form that JavaScript's Date and Python's fromisoformat read (their
+// offsets stay under 24 hours): that time is written at +00:00, the same
+// instant, its clock the local clock's a day apart.
 std::string local_text(std::int64_t epoch, long offset_seconds) {
-    const CivilTime c = local_time(epoch, offset_seconds);
+    long offset = minute_offset(offset_seconds);
+    if (offset >= 86400 || offset <= -86400) offset = 0;
+    const CivilTime c = local_time(epoch, offset);
     std::string text;
     put_date(text, c.year, c.month, c.day);
     put_clock(text, c.hour, c.minute, c.second);
-    put_offset(text, minute_offset(offset_seconds));
+    put_offset(text, offset);
     return text;
 }
 
@@ -257,6 +262,7 @@ void sky_json(std::string& out, const SkyData& d) {
     w.Key("moon_phase");
     w.StartObject();
     number_field(w, "age_days", d.moon_age_days);
+    number_field(w, "days_since_new_moon", d.days_since_new_moon);
     int_field(w, "illuminated_percent", d.illuminated_percent);
     int_field(w, "illuminated_percent_24h", d.illuminated_percent_24h);
     number_field(w, "illuminated_fraction", d.illuminated_fraction);
