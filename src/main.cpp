@@ -451,21 +451,19 @@ ReportTimes report_times(const RunOptions& opt, std::int64_t now) {
 }
 
 // The five phase instants of the report: the last new moon, then the next
-// first quarter, full moon, last quarter and new moon still to come.  The
-// lunation of the present moment and the one after it (one mean synodic
-// month, 29 d 12 h 44 min 3 s, after the midnight that begins today's local
-// date, its fields read as UT) are both taken from the present moment, so
-// the five always belong together.  `phases` is the present lunation.
+// first quarter, full moon, last quarter and new moon still to come.  Each
+// of the last four is the phase of the present lunation when it is still to
+// come, else that of the lunation after it (the one that begins with the
+// present lunation's next new moon), so that none lies in the past and none
+// a lunation too far, whatever the zone.  `phases` is the present lunation.
 std::array<double, 5> phase_instants(const ReportTimes& t, MoonPhaseSet& phases) {
     phasehunt(phases, t.jd_now + 0.5, t.now_tz_days);
-    int today_y = 0, today_m = 0, today_d = 0;
-    jyear(t.jd_now, t.now_tz_days, today_y, today_m, today_d);
-    std::tm next_month{};
-    mk_tm(&next_month, today_y, today_m, today_d + 29, 12, 44, 3);
-    MoonPhaseSet nm_phases{};
-    phasehunt(nm_phases, jtime(next_month) + 0.5, t.now_tz_days);
+    // A day into the next lunation (29.5 days long): phasehunt takes the
+    // lunation that holds its instant less half a day.
+    MoonPhaseSet following{};
+    phasehunt(following, phases[4] + 1.5, t.now_tz_days);
     std::array<double, 5> instants{phases[0]};
-    for (int i = 1; i < 5; ++i) instants[i] = phases[i] >= t.jd_now ? phases[i] : nm_phases[i];
+    for (int i = 1; i < 5; ++i) instants[i] = phases[i] >= t.jd_now ? phases[i] : following[i];
     return instants;
 }
 
@@ -478,7 +476,9 @@ void sky_report(std::string& out, const RunOptions& opt, std::int64_t now) {
             opt.day, opt.month, opt.year, opt.latitude, opt.longitude, tz_hours);
 
     appendf(out, "\n[next_day_start]");
-    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day, t.mjd_next, t.lon_west, opt.latitude, t.day_offset);
+    // The following date's times carry its own date (mk_tm carries day 32
+    // into the next month).
+    get_rst(out, BODY_SUN, opt.year, opt.month, opt.day + 1, t.mjd_next, t.lon_west, opt.latitude, t.day_offset);
 
     // The present moment is taken once (by the caller): the illumination,
     // the positions and the moon block all refer to the same instant.
@@ -531,6 +531,12 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
     d.sun = day_events(BODY_SUN, t.mjd_day, t.lon_west, opt.latitude);
     d.moon = day_events(BODY_MOON, t.mjd_day, t.lon_west, opt.latitude);
     d.light = sun_light(opt.year, opt.month, opt.day, opt.latitude, t.lon_west, t.day_offset.hours);
+    // The text wraps each twilight time into the date; the JSON's end is the
+    // dusk that ends the twilight begun at its dawn, after midnight (more
+    // than 24 hours) where it falls after it.
+    for (TwilightEvents& tw : d.light.twilight) {
+        if (tw.begin.occurs && tw.end.occurs && tw.end.hours < tw.begin.hours) tw.end.hours += HOURS_PER_DAY;
+    }
 
     const double mjd_now = t.jd_now - JD_MINUS_MJD;
     d.sun_now = body_direction(BODY_SUN, mjd_now, opt.latitude, opt.longitude);
@@ -555,6 +561,8 @@ SkyData compute_sky(const RunOptions& opt, std::int64_t now) {
         jhms(d.phase_jd[i], d.phase_offset[i].hours / HOURS_PER_DAY, c.year, c.month, c.day, c.hour, c.minute,
              c.second);
     }
+    d.days_since_new_moon =
+        static_cast<double>(now - civil_epoch(d.phase_local[0], d.phase_offset[0].seconds)) / SECONDS_PER_DAY;
 
     d.phase_name = moon_phase_name(t.jd_now, phases, d.illuminated_percent);
     d.phase_words = moon_words(d.phase_name);
@@ -1129,6 +1137,20 @@ bool supported_date(const RunOptions& opt) {
     return days >= days_from_civil(1, 1, 1) && days <= days_from_civil(9999, 12, 31);
 }
 
+// Why the requested date names no day of the calendar (month 13, 29
+// February of a common year, day 32), or nothing when it is one.
+std::optional<std::string> impossible_date(const RunOptions& opt) {
+    if (opt.month < 1 || opt.month > 12) return "no such month (1 to 12), no report";
+    const std::int64_t length = days_from_date(opt.year, opt.month + 1, 1) - days_from_date(opt.year, opt.month, 1);
+    if (opt.day < 1 || opt.day > length) {
+        char text[80];
+        std::snprintf(text, sizeof text, "no such date (%04d-%02d has %d days), no report", opt.year, opt.month,
+                      static_cast<int>(length));
+        return std::string(text);
+    }
+    return std::nullopt;
+}
+
 // "-y 20000 -m 6 -d 15": the date options that were given, as typed.
 std::string date_arguments(const RunOptions& opt) {
     std::string text;
@@ -1231,6 +1253,10 @@ int ephemix_main(int argc, char** argv) {
         warn(opt.invalid_argument, opt.invalid_why);
         return 2;
     }
+    // What reads --json is a program: an argument not understood as meant
+    // (its line is said) gives no output and status 2 in every job, rather
+    // than the output of what was read, or the usage text.
+    if (opt.json && opt.notes.argument) return 2;
 
     // A JSON document ends with its own line end; every other mode ends
     // with one more newline.
@@ -1269,13 +1295,19 @@ int ephemix_main(int argc, char** argv) {
         const std::int64_t now = present_moment(opt);
         if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {
             warn("the present moment", "outside the years 1 to 9999 (system clock), no report");
+            if (opt.json) return 2;
             usage();
         } else {
             fill_missing_date(opt, now);
             if (!supported_date(opt)) {
                 // A value that reads as another number has had its line.
                 if (!opt.notes.date) warn(date_arguments(opt), "date outside the years 1 to 9999, ignored");
+                if (opt.json) return 2;
                 usage();
+            } else if (const std::optional<std::string> why = impossible_date(opt)) {
+                // A report of another day than the one asked for would look right.
+                warn(date_arguments(opt), *why);
+                return 2;
             } else if (opt.json) {
                 closing_newline = false;
                 std::string out;
@@ -1290,6 +1322,7 @@ int ephemix_main(int argc, char** argv) {
         }
     } else {
         say_incomplete_position(opt, argc);
+        if (opt.json) return 2;
         usage();
     }
     if (closing_newline) write_standard_output("\n");

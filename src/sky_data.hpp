@@ -72,7 +72,11 @@ struct SkyData {
     BodyDirection sun_now{};
     BodyDirection moon_now{};
 
+    // The panel's age: the Moon's elongation from the Sun as days of a mean
+    // lunation (29.530589 d x elongation / 360 degrees), as moon_age shows it.
     double moon_age_days = 0.0;
+    // The time since the last new moon (phase_local[0], to its second), days.
+    double days_since_new_moon = 0.0;
     int illuminated_percent = 0;      // at the present moment
     int illuminated_percent_24h = 0;  // 24 hours later
     double illuminated_fraction = 0.0;  // at the present moment, 0 to 1

@@ -7,9 +7,15 @@
 namespace {
 
 // "2016-12-18T07:08:00+05:30": the instant as local time at its offset
-// rounded to the minute (the "local" that local_time gives).
+// rounded to the minute (the "local" that local_time gives).  An offset of
+// a whole day ("-t 24", "-t -24") has no form that JavaScript's Date and
+// Python's fromisoformat read (their offsets stay under 24 hours): that time
+// is written at +00:00, the same instant, its clock the local clock's a day
+// apart.
 std::string local_text(std::int64_t epoch, long offset_seconds) {
-    return rfc3339_local(epoch, minute_offset(offset_seconds));
+    long offset = minute_offset(offset_seconds);
+    if (offset >= SECONDS_PER_DAY_INT || offset <= -SECONDS_PER_DAY_INT) offset = 0;
+    return rfc3339_local(epoch, offset);
 }
 
 void string_value(JsonWriter& w, const std::string& text) { write_json_string(w, text); }
@@ -186,6 +192,7 @@ void sky_json(std::string& out, const SkyData& d) {
     w.Key("moon_phase");
     w.StartObject();
     number_field(w, "age_days", d.moon_age_days);
+    number_field(w, "days_since_new_moon", d.days_since_new_moon);
     int_field(w, "illuminated_percent", d.illuminated_percent);
     int_field(w, "illuminated_percent_24h", d.illuminated_percent_24h);
     number_field(w, "illuminated_fraction", d.illuminated_fraction);

@@ -260,6 +260,20 @@ def check_status_bar_values(doc):
     if (name.startswith("Waxing") or name == "First Quarter") and not phase["waxing"] or \
             (name.startswith("Waning") or name == "Last Quarter") and phase["waxing"]:
         fail("%s with waxing %r" % (name, phase["waxing"]))
+    # The time since the last new moon is that of its instant; the other four
+    # phases are the next ones still to come: after the present moment (to
+    # the second, truncated) and all within one lunation, not a lunation on.
+    if phase["days_since_new_moon"] != (now - phase["last_new_moon"]["epoch"]) / 86400:
+        fail("days_since_new_moon %r, last new moon %r" % (phase["days_since_new_moon"], phase["last_new_moon"]))
+    to_come = [phase[k]["epoch"] for k in ("first_quarter", "full_moon", "last_quarter", "next_new_moon")]
+    if phase["last_new_moon"]["epoch"] > now or min(to_come) < now - 1 or max(to_come) - min(to_come) > 25 * 86400:
+        fail("phase instants %r are not the last new moon and the next four after %s" % (phase, doc["now"]))
+    # Each twilight ends after it begins (its dusk after midnight where it
+    # falls there).
+    for kind, twilight in doc["twilight"].items():
+        if twilight["begin"] is not None and twilight["end"] is not None and \
+                not twilight["begin"]["epoch"] < twilight["end"]["epoch"] < twilight["begin"]["epoch"] + 86400:
+            fail("%s twilight ends at %r, begins at %r" % (kind, twilight["end"], twilight["begin"]))
     for body in ("sun", "moon"):
         if not -90 <= doc["position"][body]["altitude_deg"] <= 90:
             fail("%s altitude %r" % (body, doc["position"][body]["altitude_deg"]))

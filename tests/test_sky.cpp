@@ -333,8 +333,8 @@ TEST_F(SkyText, ReferenceSunAndMoonBlocks) {
 }
 
 TEST_F(SkyText, FollowingDayBlockKeepsTheRequestedDate) {
-    // The date arguments only feed the format: the following day's times are
-    // formatted on the requested date.
+    // The date arguments only feed the format: the times are formatted on the
+    // date given (the report gives the following date for its next-day block).
     tformat = "%d %H:%M";
     const double mjd_next = local_midnight_mjd(2016, 12, 19, REF_TZ_HOURS);
     std::string out;
@@ -678,6 +678,60 @@ TEST_F(SkyText, PhaseDatesBelongToThePresentLunationAndTheNext) {
             EXPECT_GE(t, c.now) << key;
             EXPECT_LE(t, c.now + 60 * day) << key;
         }
+    }
+    moon_format.clear();
+}
+
+// Each phase date is the next instant of that phase still to come, in zones
+// far east of Greenwich too, where the lunation after the present one was
+// once taken a lunation too late in the hours before a new moon.  The
+// instants: the model's, within 3 minutes of the almanac's (8 May 2024 03:22,
+// 15 May 11:48, 23 May 13:53, 30 May 17:13 UT; 29 January 2025 12:36,
+// 5 February 08:02, 12 February 13:53, 20 February 17:32 UT).
+TEST_F(SkyText, PhaseDatesAreTheNextStillToCome) {
+    moon_format = "%Y-%m-%d %H:%M %Z";
+    const struct {
+        double lat, lon;
+        const char* zone;
+        double tz_hours;
+        std::int64_t now;
+        const char* lines;
+    } cases[] = {
+        {52.52, 13.40, "Europe/Berlin", 0.0, 1715128200,  // 2024-05-08T00:30Z
+         "Last_New_Moon=\"2024-04-08 20:23 CEST\"\n"
+         "First_Quarter=\"2024-05-15 13:49 CEST\"\n"
+         "Full_Moon=\"2024-05-23 15:55 CEST\"\n"
+         "Last_Quarter=\"2024-05-30 19:13 CEST\"\n"
+         "Next_New_Moon=\"2024-05-08 05:24 CEST\"\n"},
+        {36.85, 174.76, "Pacific/Auckland", 0.0, 1738150200,  // 2025-01-29T11:30Z
+         "Last_New_Moon=\"2024-12-31 11:27 NZDT\"\n"
+         "First_Quarter=\"2025-02-05 21:03 NZDT\"\n"
+         "Full_Moon=\"2025-02-13 02:54 NZDT\"\n"
+         "Last_Quarter=\"2025-02-21 06:34 NZDT\"\n"
+         "Next_New_Moon=\"2025-01-30 01:37 NZDT\"\n"},
+        // The same moment at the offsets of +14 and -12 hours.
+        {52.52, 13.40, "", 14.0, 1715128200,
+         "Last_New_Moon=\"2024-04-09 08:23 +14\"\n"
+         "First_Quarter=\"2024-05-16 01:49 +14\"\n"
+         "Full_Moon=\"2024-05-24 03:55 +14\"\n"
+         "Last_Quarter=\"2024-05-31 07:13 +14\"\n"
+         "Next_New_Moon=\"2024-05-08 17:24 +14\"\n"},
+        {52.52, 13.40, "", -12.0, 1715128200,
+         "Last_New_Moon=\"2024-04-08 06:23 -12\"\n"
+         "First_Quarter=\"2024-05-14 23:49 -12\"\n"
+         "Full_Moon=\"2024-05-23 01:55 -12\"\n"
+         "Last_Quarter=\"2024-05-30 05:13 -12\"\n"
+         "Next_New_Moon=\"2024-05-07 15:24 -12\"\n"},
+    };
+    for (const auto& c : cases) {
+        RunOptions opt = report_options(2024, 5, 8, c.lat, c.lon);
+        opt.tz_hours = c.tz_hours;
+        opt.zone_name = c.zone;
+        std::string out;
+        sky_report(out, opt, c.now);
+        const std::size_t from = out.find("Last_New_Moon=");
+        const std::size_t to = out.find("percentilluminated=\"", from);
+        EXPECT_EQ(out.substr(from, to - from), c.lines) << c.zone << " " << c.tz_hours;
     }
     moon_format.clear();
 }

@@ -262,14 +262,12 @@ def compare_case(cmp, case, ref, report):
     tz = case["tz"]
 
     # Sun rise, set, transit and day length: the requested day and, from the
-    # next-day block, the following day (printed with the requested date).
+    # next-day block, the following day (printed with its own date).
     for days_later, block in ((0, main), (1, next_day)):
         day_ref = ref["sun_days"][days_later]
         label = case_label(case, days_later)
-        shift = 86400 * days_later
         for key, name in (("rise", "Sun rise"), ("set", "Sun set"), ("mer_trans", "Sun transit")):
-            model = event_instant(block.get(f"sun_{key}"), tz)
-            cmp.event(name, None if model is None else model + shift, day_ref[key], label)
+            cmp.event(name, event_instant(block.get(f"sun_{key}"), tz), day_ref[key], label)
         cmp.add("Day length", float(block["length_day_raw"]) * 60.0 - day_ref["length_min"], label)
 
     label = case_label(case)
@@ -310,8 +308,16 @@ def compare_case(cmp, case, ref, report):
     elif age_error < -MEAN_SYNODIC_MONTH_MIN / 2:
         age_error += MEAN_SYNODIC_MONTH_MIN
     cmp.add("Moon age", age_error, now_label)
+    # Each phase date against the reference's instant of that kind that the
+    # line names: the last new moon at or before the present moment, and the
+    # next instant of the other kinds after it (a date a lunation too late,
+    # or one already past, shows as an error of a lunation).
     for key, kind, name in PHASES:
-        cmp.event(name, phase_instant(main[key], tz), ref["phases"][kind], now_label)
+        if key == "Last_New_Moon":
+            meant = [max(t for t in ref["phases"][kind] if t <= case["now"])]
+        else:
+            meant = [min(t for t in ref["phases"][kind] if t > case["now"])]
+        cmp.event(name, phase_instant(main[key], tz), meant, now_label)
 
 
 # ---- Statistics and the table ------------------------------------------------------

@@ -237,6 +237,38 @@ rejected(now_beyond_9999 sky_reference.out "ephemix: --now @253402300800: outsid
 sky_case(sky_year_1 sky_year_1.out 1482042600 -y 1 -m 1 -d 1 28.6N 77.2E -a "%a %d %b %Y %H:%M")
 sky_case(sky_year_9999 sky_year_9999.out 1482042600 -y 9999 -m 12 -d 31 28.6N 77.2E -a "%a %d %b %Y %H:%M")
 
+# A date that the calendar does not have gives no report in any mode (one of
+# another day would look right): its line, exit status 2.
+unknown_zone(no_29_february "ephemix: -y 2023 -m 2 -d 29: no such date (2023-02 has 28 days), no report"
+  -y 2023 -m 2 -d 29 ${PLACE})
+unknown_zone(no_month_13 "ephemix: -y 2023 -m 13 -d 1: no such month (1 to 12), no report"
+  -y 2023 -m 13 -d 1 ${PLACE} --json)
+unknown_zone(no_day_32 "ephemix: -d 32: no such date (2016-12 has 31 days), no report" -d 32 ${PLACE})
+unknown_zone(no_day_0_json "ephemix: -y 2024 -m 3 -d 0: no such date (2024-03 has 31 days), no report"
+  -y 2024 -m 3 -d 0 ${PLACE} --json)
+# 29 February of a leap year is a date.
+sky_case(sky_29_february_2024 sky_29_february_2024.out 1709208000
+  -y 2024 -m 2 -d 29 52.5N 13.4E -t 1 -a "%Y-%m-%d %H:%M" -b "%Y-%m-%d %H:%M")
+
+# With --json what reads standard output is a program: a position, date,
+# value or option not understood as meant gives no output (no report, no
+# usage text) and exit status 2 in every job, with its one line; the same
+# arguments without --json keep the text's behaviour (rejected. above).
+unknown_zone(json_latitude_95 "ephemix: 95N: latitude outside -90..90 degrees, ignored" 95N 13.4E --json)
+unknown_zone(json_latitude_only "ephemix: 52.5N: a position needs both a latitude and a longitude"
+  52.5N --json --now @1482042600)
+unknown_zone(json_alone "ephemix: a position needs both a latitude and a longitude" --json)
+unknown_zone(json_year_20000 "ephemix: -y 20000 -m 6 -d 15: ${NO_DATE}" -y 20000 -m 6 -d 15 ${PLACE} --json)
+unknown_zone(json_bad_now
+  "ephemix: --now 2016-12-18 06:30: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS, ignored"
+  ${SKY_EXAMPLE} --json --now "2016-12-18 06:30")
+unknown_zone(json_unknown_option "ephemix: --jsno: unknown option (did you mean --json?)"
+  ${SKY_EXAMPLE} --now @1482042600 --json --jsno)
+unknown_zone(json_metar_unknown_option "ephemix: --hourlyy: unknown option (did you mean --hourly?)"
+  --metar "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996" --json --hourlyy)
+unknown_zone(json_taf_stray "ephemix: 06:30: neither an option nor a coordinate, ignored"
+  --taf "TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030" --reference-date 2023-06 --json 06:30)
+
 # ---- Time zones and the present moment ----------------------------------------
 # A local time in the system zone's spring-forward gap (New York, 13 March
 # 2016) is printed as it is: 02:12, under every system zone.
@@ -446,8 +478,10 @@ argument_word(minutes_and_letter_first "ephemix: 28°36'N: write 28.6N\nephemix:
   ARGS 28°36'N E77.2 SAME_AS)
 # Values of options.
 argument_word(value_missing_at_end "ephemix: -y: needs a value after it, ignored" ARGS ${DELHI} -y SAME_AS ${DELHI})
-argument_word(option_as_value "ephemix: -d -y: a value is missing after -d (-y is read as its value)"
-  ARGS ${DELHI} -d -y 2016 SAME_AS ${DELHI} -d 0)
+# (Read as day 0, which the calendar does not have: no report, status 2.)
+ephemix_e2e(NAME word.option_as_value EXPECTED empty.out ENV STATUS=2
+  "STDERR=ephemix: -d -y: a value is missing after -d (-y is read as its value)\nephemix: -d -y: no such date (2016-12 has 31 days), no report"
+  ARGS ${DELHI} -d -y 2016)
 argument_word(offset_zone_name "ephemix: -t CET: ${NO_ZONE_NAMES}" ARGS ${DELHI} -t CET SAME_AS ${DELHI} -t 0)
 argument_word(offset_zone_path "ephemix: -t Europe/Berlin: ${NO_ZONE_NAMES}"
   ARGS ${DELHI} -t Europe/Berlin SAME_AS ${DELHI} -t 0)
@@ -465,7 +499,15 @@ argument_word(year_with_exponent "ephemix: -y 1e3: read as 1; write 1000" ARGS $
 # The year 0 is outside the years 1 to 9999: the usage text, and no second
 # line on the date.
 argument_word(year_not_a_number "ephemix: -y abc: not a whole number, read as 0" ARGS ${DELHI} -y abc SAME_AS)
-argument_word(month_name "ephemix: -m Dec: read as 0; write 12" ARGS ${DELHI} -m Dec SAME_AS ${DELHI} -m 0)
+# (Read as month 0: no report, status 2; the line holds a ";", which an
+# ENV list of ephemix_e2e would split.)
+add_test(NAME e2e.word.month_name
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/check_output.sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/empty.out
+          "STDERR=ephemix: -m Dec: read as 0; write 12\nephemix: -m Dec: no such month (1 to 12), no report"
+          STATUS=2 -- $<TARGET_FILE:ephemix> ${DELHI} -m Dec)
+set_tests_properties(e2e.word.month_name PROPERTIES TIMEOUT 60 ENVIRONMENT
+  "EPHEMIX_EMULATOR=${EPHEMIX_EMULATOR};EPHEMIX_FAKETIME_LIB=${EPHEMIX_FAKETIME_LIB}"
+  ENVIRONMENT_MODIFICATION "EPHEMIX_STATIONS=unset:")
 argument_word(outline_not_a_number "ephemix: -o x: not a whole number, read as 0"
   ARGS ${DELHI} -o x SAME_AS ${DELHI} -o 0)
 # Options that do not exist, and the closest of the option table's names.
