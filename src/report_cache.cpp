@@ -16,8 +16,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -26,15 +25,27 @@ bool make_directory(const std::string& path) {
 }
 
 // The file's bytes; nothing when it cannot be read or holds more than a
-// cache file ever does.
+// cache file ever does.  (POSIX reads, not iostreams: the C++ runtime is
+// linked into the program, and its file streams would add thousands of
+// relocations to every run's start, fetching or not.)
 std::optional<std::string> read_small_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
     std::string text(16 * 1024 + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const auto n = static_cast<std::size_t>(in.gcount());
-    if (n == text.size()) return std::nullopt;
-    text.resize(n);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done == text.size()) return std::nullopt;
+    text.resize(done);
     return text;
 }
 
@@ -89,16 +100,23 @@ std::optional<CacheEntry> read_cache_entry(const std::string& dir, const std::st
                                            const std::string& station) {
     const std::optional<std::string> text = read_small_file(entry_path(dir, kind, station));
     if (!text) return std::nullopt;
-    std::istringstream in(*text);
-    std::string line;
-    if (!std::getline(in, line) || line != "ephemix-cache 1") return std::nullopt;
+    std::string_view rest(*text);
+    const auto next_line = [&rest](std::string_view& line) {
+        if (rest.empty()) return false;
+        const std::size_t end = rest.find('\n');
+        line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        return true;
+    };
+    std::string_view line;
+    if (!next_line(line) || line != "ephemix-cache 1") return std::nullopt;
     CacheEntry entry;
     bool requested = false;
-    while (std::getline(in, line)) {
+    while (next_line(line)) {
         const std::size_t space = line.find(' ');
-        if (space == std::string::npos) return std::nullopt;
-        const std::string key = line.substr(0, space);
-        const std::string value = line.substr(space + 1);
+        if (space == std::string_view::npos) return std::nullopt;
+        const std::string_view key = line.substr(0, space);
+        const std::string value(line.substr(space + 1));
         if (key == "requested") {
             if (!read_seconds(value, entry.requested)) return std::nullopt;
             requested = true;
