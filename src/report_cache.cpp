@@ -90,8 +90,8 @@ std::string cache_directory() {
         const char* home = std::getenv("HOME");
         if (home == nullptr || home[0] != '/') return {};
         base = std::string(home) + "/.cache";
-        if (!make_directory(base)) return {};
     }
+    if (!make_directory(base)) return {};
     const std::string dir = base + "/ephemix";
     return make_directory(dir) ? dir : std::string();
 }

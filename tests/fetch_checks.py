@@ -195,9 +195,10 @@ def cases(http, tls, cert, other_cert, metar_schema, taf_schema):
         rc, out, err, _ = run(["--fetch-metar", "EGLL", "--fetch-url", tls.base("ok")], new_cache(), extra_env=extra)
         check(rc == 1 and out == "" and one_line(err, "certificate"), "bad certificate (%s): %r" % (ca, err))
 
-    # The cache: a second run within the limit asks nothing; within a minute
-    # even a report past the limit (--max-age 0) asks nothing and is used.
-    cache = new_cache()
+    # The cache (its directory made when missing): a second run within the
+    # limit asks nothing; within a minute even a report past the limit
+    # (--max-age 0) asks nothing and is used.
+    cache = os.path.join(new_cache(), "made-by-the-run")
     first = run(["--fetch-metar", "EGLL", "--fetch-url", ok] + NOW, cache)
     before = http.count("ok")
     second = run(["--fetch-metar", "EGLL", "--fetch-url", ok] + NOW, cache)

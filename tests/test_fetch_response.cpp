@@ -133,8 +133,10 @@ protected:
 };
 
 TEST_F(ReportCache, EntriesAndRetryAfter) {
+    // Made with its parent when missing.
+    setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
     const std::string dir = cache_directory();
-    ASSERT_EQ(dir, root_ + "/ephemix");
+    ASSERT_EQ(dir, root_ + "/cache/ephemix");
     EXPECT_FALSE(read_cache_entry(dir, "metar", "EGLL"));
     const CacheEntry entry{1766002200, 1766002100, "https://example.invalid/metar?ids=EGLL&format=raw",
                            "EGLL 171650Z AUTO 22012KT 9999 BKN035 12/08 Q1011"};
