@@ -129,6 +129,14 @@ std::string why_failed(const Curl& curl, CURLcode rc, const Transfer& t, const c
 
 HttpResult http_get(const std::string& url, const std::string& ca_file) {
     HttpResult result;
+#ifdef EPHEMIX_NO_NETWORK
+    // The fuzzing build runs whole command lines that it makes up: no
+    // address it writes is ever asked.
+    (void)url;
+    (void)ca_file;
+    result.error = "requests are disabled in this build";
+    return result;
+#endif
     const Curl* curl = load_curl();
     if (curl == nullptr) {
         result.outcome = HttpResult::Outcome::NoLibrary;
