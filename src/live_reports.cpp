@@ -241,8 +241,11 @@ int run_fetch(const FetchRequest& request) {
         status = 1;
         if (failure && r.asked) {
             missing += (missing.empty() ? "" : ",") + r.station;
-        } else {
+        } else if (r.asked) {
             warn(request.option + " " + r.station, "no report from the service (an unknown or silent station)");
+        } else {
+            warn(request.option + " " + r.station,
+                 "no report when the service was asked less than a minute ago, and none cached; not asked again yet");
         }
     }
     if (!missing.empty()) warn(request.option + " " + missing, *failure + "; no cached report");

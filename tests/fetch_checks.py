@@ -157,6 +157,14 @@ def cases(http, tls, cert, other_cert, metar_schema, taf_schema):
     check(rc == 1 and out == plain(["--metar", METARS["EGLL"]] + NOW) and one_line(err, "ZZZ9", "no report"),
           "unknown beside known: %r" % err)
 
+    # Within the minute after a request that failed, a station without a
+    # cached report is not asked again, and the line says so.
+    cache = new_cache()
+    run(["--fetch-metar", "EGLL", "--fetch-url", http.base("500")], cache)
+    rc, out, err, _ = run(["--fetch-metar", "EGLL", "--fetch-url", http.base("500")], cache)
+    check(rc == 1 and out == "" and one_line(err, "EGLL", "less than a minute ago") and http.count("500") == 1,
+          "second run within the minute: %r" % err)
+
     # Identifiers are checked before any request.
     before = sum(http.counts.values())
     for ids in ("EG-L", "EGLLX", "EGLL,", "", "EGLL,,LFPG"):
@@ -230,6 +238,57 @@ def cases(http, tls, cert, other_cert, metar_schema, taf_schema):
     rc, out, err, _ = run(["--fetch-taf", "EGLL", "--fetch-url", down] + NOW, cache)
     check((rc, err, out) == (0, "", results[0][1]), "the cache after runs at once: %r" % err)
     check(sorted(os.listdir(os.path.join(cache, "ephemix"))) == ["taf-EGLL"], "only the cache file left")
+
+    contrib_modules(http)
+
+
+def contrib_modules(http):
+    """The airport weather modules of contrib/ on the local service: the
+    i3blocks module in the real i3blocks, the waybar module's object, and
+    the marks of no report and of a missing jq."""
+    contrib = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "contrib")
+    i3blocks_module = os.path.join(contrib, "i3blocks", "ephemix-metar")
+    waybar_module = os.path.join(contrib, "waybar", "ephemix-metar")
+    cache = new_cache()
+
+    def env(scenario, path="/usr/bin:/bin"):
+        url = http.base(scenario)
+        check(LOCAL.match(url), "a module run on %s" % url)
+        return {"PATH": path, "LC_ALL": "C.UTF-8", "TZ": "UTC", "XDG_CACHE_HOME": cache, "HOME": cache,
+                "EPHEMIX": EPHEMIX, "EPHEMIX_FETCH_URL": url}
+
+    config = os.path.join(WORK, "i3blocks-metar.conf")
+    with open(os.path.join(contrib, "i3blocks", "i3blocks-metar.conf")) as f:
+        text = f.read()
+    with open(config, "w") as f:
+        f.write(text.replace("$HOME/.config/i3blocks/ephemix-metar EGLL", i3blocks_module + " KJFK"))
+    proc = subprocess.Popen(["i3blocks", "-c", config], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env=env("ok"))
+    try:
+        out, _ = proc.communicate(timeout=4)
+    except subprocess.TimeoutExpired:
+        proc.terminate()
+        out, _ = proc.communicate()
+    status = out.decode().replace('": "', '":"')
+    check('"full_text":"✈ KJFK 22°C 190°/11kt vis 16km VFR"' in status, "i3blocks block: %r" % status[-400:])
+    check('"color":"#5FD75F"' in status, "i3blocks colour of VFR")
+
+    p = subprocess.run([waybar_module, "EGLL"], env=env("ok"), capture_output=True, timeout=60)
+    doc = json.loads(p.stdout)
+    check(doc["text"] == "✈ 15°C 150°/6kt MVFR" and doc["class"] == "mvfr" and doc["alt"] == "MVFR"
+          and doc["tooltip"].startswith(METARS["EGLL"] + "\n") and TAFS["EGLL"] in doc["tooltip"],
+          "waybar module: %r" % doc)
+
+    p = subprocess.run([i3blocks_module, "ZZZZ"], env=env("empty"), capture_output=True, timeout=60)
+    check(p.returncode == 33 and p.stdout.decode().splitlines()[0] == "✈ ZZZZ ?", "i3blocks module, no report")
+    p = subprocess.run([waybar_module, "LFPG"], env=env("500"), capture_output=True, timeout=60)
+    doc = json.loads(p.stdout)
+    check(doc["text"] == "✈ LFPG ?" and doc["class"] == "error" and "HTTP 500" in doc["tooltip"],
+          "waybar module, service down: %r" % doc)
+    p = subprocess.run([i3blocks_module, "EGLL"], env=env("ok", path=WORK), capture_output=True, timeout=60)
+    check(p.returncode == 33 and p.stdout.decode().splitlines()[0] == "✈ no jq", "i3blocks module without jq")
+    p = subprocess.run([waybar_module, "EGLL"], env=env("ok", path=WORK), capture_output=True, timeout=60)
+    check(json.loads(p.stdout)["text"] == "✈ no jq", "waybar module without jq")
 
 
 def unused_port():
