@@ -24,7 +24,10 @@ struct Curl {
     CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
     void (*easy_cleanup)(CURL*);
     const char* (*easy_strerror)(CURLcode);
-    time_t (*getdate)(const char*, const time_t*);
+    // curl_getdate's time_t is the C library's default one, long: a 32-bit
+    // build of this program has a 64-bit time_t (_TIME_BITS=64), which the
+    // i386 libcurl does not.
+    long (*getdate)(const char*, const long*);
 };
 
 // libcurl loaded once; null when the library or one of its functions is
@@ -96,8 +99,8 @@ std::size_t take_header(char* data, std::size_t size, std::size_t count, void* c
             t->retry_after_s = s;
         } else {
             const std::string date(line);
-            const time_t at = t->curl->getdate(date.c_str(), nullptr);
-            if (at != static_cast<time_t>(-1)) {
+            const long at = t->curl->getdate(date.c_str(), nullptr);
+            if (at != -1) {
                 const std::int64_t left = static_cast<std::int64_t>(at) - static_cast<std::int64_t>(std::time(nullptr));
                 t->retry_after_s = left > 0 ? left : 0;
             }

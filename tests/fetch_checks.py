@@ -188,6 +188,13 @@ def cases(http, tls, cert, other_cert, metar_schema, taf_schema):
     rc, out, err, _ = run(["--fetch-metar", "LFPG", "--fetch-url", http.base("429")], cache)
     check(rc == 1 and http.count("429") == 1 and one_line(err, "Retry-After"), "Retry-After honoured: %r" % err)
 
+    # 503 with Retry-After as an HTTP date (10 minutes ahead).
+    cache = new_cache()
+    rc, out, err, _ = run(["--fetch-metar", "EGLL", "--fetch-url", http.base("503")], cache)
+    check(rc == 1 and one_line(err, "HTTP 503") and re.search(r"asks to wait (9|10) min", err), "503: %r" % err)
+    rc, out, err, _ = run(["--fetch-metar", "LFPG", "--fetch-url", http.base("503")], cache)
+    check(rc == 1 and http.count("503") == 1 and one_line(err, "Retry-After"), "503 Retry-After: %r" % err)
+
     # A server that never answers: the time limit.
     rc, out, err, took = run(["--fetch-taf", "EGLL", "--fetch-url", http.base("hang")], new_cache())
     check(rc == 1 and out == "" and one_line(err, "no answer within 10 s") and took < 12.5,

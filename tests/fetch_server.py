@@ -7,7 +7,8 @@ scenario being the first part of the path, and counts the requests of each:
   ok              the reports of the stations asked (empty body for none)
   empty           200 and an empty body
   404, 500        that status
-  429, 503        that status with "Retry-After: 120"
+  429             that status with "Retry-After: 120"
+  503             that status with a Retry-After of an HTTP date 10 minutes ahead
   hang            nothing for HANG_SECONDS, then the connection closed
   big             200 and a body of 300 KiB
   html            200 and an HTML error page
@@ -17,11 +18,13 @@ Run alone (python3 fetch_server.py [--tls CERT KEY]) it prints its port and
 serves until stopped.  It listens on 127.0.0.1 only.
 """
 
+import email.utils
 import http.server
 import os
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "fetch")
@@ -78,8 +81,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200)
         elif scenario in ("404", "500"):
             self.send(int(scenario), b"error\n")
-        elif scenario in ("429", "503"):
-            self.send(int(scenario), b"slow down\n", [("Retry-After", "120")])
+        elif scenario == "429":
+            self.send(429, b"slow down\n", [("Retry-After", "120")])
+        elif scenario == "503":
+            later = email.utils.formatdate(time.time() + 600, usegmt=True)
+            self.send(503, b"maintenance\n", [("Retry-After", later)])
         elif scenario == "hang":
             stop_hanging.wait(HANG_SECONDS)
             self.close_connection = True
