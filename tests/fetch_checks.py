@@ -170,7 +170,9 @@ def cases(http, tls, cert, other_cert, metar_schema, taf_schema):
     for ids in ("EG-L", "EGLLX", "EGLL,", "", "EGLL,,LFPG"):
         rc, out, err, _ = run(["--fetch-metar", ids, "--fetch-url", ok], new_cache())
         check(rc == 2 and out == "" and one_line(err, "--fetch-metar"), "bad station list %r: %r" % (ids, err))
-    check(sum(http.counts.values()) == before, "no request for a bad station list")
+    rc, out, err, _ = run(["--fetch-metar", "EGLL", "--max-age", "5x", "--fetch-url", ok], new_cache())
+    check(rc == 2 and out == "" and one_line(err, "--max-age 5x"), "bad --max-age: %r" % err)
+    check(sum(http.counts.values()) == before, "no request for a bad station list or age")
 
     # Errors of the service, with no cached report: one line, status 1, no output.
     ok_before = http.count("ok")
