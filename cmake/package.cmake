@@ -19,7 +19,7 @@ Multi-Arch: foreign
 Maintainer: ${EPHEMIX_MAINTAINER}
 Section: utils
 Priority: optional
-Recommends: tzdata
+Recommends: tzdata, libcurl4
 Suggests: jq, bash-completion
 Description: Sun and Moon times and METAR decoding for a weather panel
  ephemix is a command-line program that feeds a desktop weather panel,

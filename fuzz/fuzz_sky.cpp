@@ -5,7 +5,8 @@
 // the input ends with).  Standard input and output are /dev/null, and the
 // METAR modes read the test station directory.  This covers the argument
 // passes, the sky report and the METAR modes (JSON and report files too) as
-// the command line reaches them.
+// the command line reaches them, and the fetch options, whose requests the
+// fuzzing build disables (EPHEMIX_NO_NETWORK).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +33,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     close(null);
     setenv("EPHEMIX_STATIONS", EPHEMIX_FUZZ_STATIONS, 1);
+    // The fetch options (which make no request in this build) keep their
+    // cache in a directory of the run's own, not the user's.
+    static char cache[] = "/tmp/ephemix-fuzz-cache-XXXXXX";
+    if (mkdtemp(cache) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    setenv("XDG_CACHE_HOME", cache, 1);
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "common.hpp"
 #include "dcdmetar.hpp"
 #include "ephemix.hpp"
+#include "live_reports.hpp"
 #include "metar_batch.hpp"
 #include "prtdmetr.hpp"
 #include "sky_json.hpp"
@@ -632,6 +633,19 @@ const char MORE_HELP_TEXT[] =
     "                      belong to (a METAR's observed_utc in --json, a TAF's\n"
     "                      times), for archives; without it a day is the latest\n"
     "                      not after --now (or the clock) + 1 day\n"
+    "  --fetch-metar IDS   fetch the latest METAR of each station of IDS (comma-\n"
+    "                      separated, e.g. EGLL,LFPG: one request) and decode it as\n"
+    "                      --metar does, or as JSON with --json\n"
+    "  --fetch-metarwx IDS the same in the units of --metarwx\n"
+    "  --fetch-taf IDS     the same for the latest TAFs, as --taf (with --at, --hourly)\n"
+    "  --fetch-tafwx IDS   the same in the units of --tafwx\n"
+    "  --fetch-url URL     the service's base address (default\n"
+    "                      https://aviationweather.gov/api/data: public data of the\n"
+    "                      Aviation Weather Center; keep requests few)\n"
+    "  --max-age AGE       use a cached report up to AGE seconds old (\"10m\": minutes)\n"
+    "                      without a request; default 300 (METAR), 1800 (TAF).\n"
+    "                      Reports are cached in $XDG_CACHE_HOME/ephemix; a station\n"
+    "                      is asked at most once a minute; fetching needs libcurl4\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -641,6 +655,10 @@ const char MORE_HELP_TEXT[] =
     "  EPHEMIX_STATIONS       the station directory to read instead of stations.txt\n"
     "  TZDIR                  the time-zone database (default /usr/share/zoneinfo)\n"
     "  TZ                     plays no part: times follow -t or --tz\n"
+    "  EPHEMIX_FETCH_URL      the base address of --fetch-url when not given\n"
+    "  EPHEMIX_FETCH_CA       a PEM file of the CAs that verify the service's\n"
+    "                         certificate (for testing mirrors), not the system's\n"
+    "  XDG_CACHE_HOME, HOME   where the fetched reports are cached\n"
     "\n"
     "Examples:\n"
     "  ephemix -y 2016 -m 12 -d 18 52.5N 13.4E --tz Europe/Berlin -a %H:%M -b '%d %b %H:%M %Z'\n"
@@ -649,7 +667,8 @@ const char MORE_HELP_TEXT[] =
     "  tail -f feed.txt | ephemix --metar-file - --json\n"
     "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --reference-date 2023-06 \\\n"
     "          --at 2023-06-04T15:00Z\n"
-    "  ephemix --metar-file archive-2010-11.txt --json --reference-date 2010-11\n";
+    "  ephemix --metar-file archive-2010-11.txt --json --reference-date 2010-11\n"
+    "  ephemix --fetch-metarwx EGLL,LFPG\n";
 
 }  // namespace
 
@@ -858,6 +877,20 @@ void set_at(RunOptions& opt, char* value) {
     opt.at_seconds = *at;
 }
 void set_hourly(RunOptions& opt, char*) { opt.hourly = true; }
+void set_fetch(RunOptions& opt, const char* option, const char* value, bool panel_units) {
+    opt.fetch_option = option;
+    opt.fetch_stations = value;
+    if (panel_units) use_fahrenheit = 1;
+}
+void set_fetch_metar(RunOptions& opt, char* value) { set_fetch(opt, "--fetch-metar", value, false); }
+void set_fetch_metarwx(RunOptions& opt, char* value) { set_fetch(opt, "--fetch-metarwx", value, true); }
+void set_fetch_taf(RunOptions& opt, char* value) { set_fetch(opt, "--fetch-taf", value, false); }
+void set_fetch_tafwx(RunOptions& opt, char* value) { set_fetch(opt, "--fetch-tafwx", value, true); }
+void set_fetch_url(RunOptions& opt, char* value) { opt.fetch_url = value; }
+void set_max_age(RunOptions& opt, char* value) {
+    opt.fetch_max_age = parse_max_age(value);
+    if (opt.fetch_max_age < 0) invalid_value(opt, "--max-age", value, "not a number of seconds (or of minutes with m)");
+}
 
 // The options, in the order in which every pass tests them.  A test looks at
 // the argument at the current position; an option that takes a value moves
@@ -893,6 +926,12 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"--tafwx-file",    true,  set_tafwx_file,    false},
     {"--at",            true,  set_at,            false},
     {"--hourly",        false, set_hourly,        false},
+    {"--fetch-metar",   true,  set_fetch_metar,   false},
+    {"--fetch-metarwx", true,  set_fetch_metarwx, false},
+    {"--fetch-taf",     true,  set_fetch_taf,     false},
+    {"--fetch-tafwx",   true,  set_fetch_tafwx,   false},
+    {"--fetch-url",     true,  set_fetch_url,     false},
+    {"--max-age",       true,  set_max_age,       false},
 };
 
 // Options recognised only as the first argument of a pass; each ends the
@@ -1220,6 +1259,31 @@ ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
     return ArgumentsEnd::Done;
 }
 
+namespace {
+
+TafQuery taf_query(const RunOptions& opt) {
+    TafQuery query;
+    query.at_given = opt.at_given;
+    query.at = opt.at_seconds;
+    query.hourly = opt.hourly;
+    query.reference = opt.reference;
+    return query;
+}
+
+FetchRequest fetch_request(const RunOptions& opt) {
+    FetchRequest request;
+    request.taf = opt.fetch_option.rfind("--fetch-taf", 0) == 0;
+    request.option = opt.fetch_option;
+    request.stations = opt.fetch_stations;
+    request.base_url = opt.fetch_url;
+    request.max_age_s = opt.fetch_max_age;
+    request.json = opt.json;
+    request.query = taf_query(opt);
+    return request;
+}
+
+}  // namespace
+
 int ephemix_main(int argc, char** argv) {
     start_standard_output();
     RunOptions opt;
@@ -1261,7 +1325,11 @@ int ephemix_main(int argc, char** argv) {
     // A JSON document ends with its own line end; every other mode ends
     // with one more newline.
     bool closing_newline = true;
-    if (opt.metar_test) {
+    if (!opt.fetch_option.empty()) {
+        // Each fetched report is printed as one run of its mode prints it.
+        if (!flush_standard_output()) return finish_standard_output(1);
+        return finish_standard_output(run_fetch(fetch_request(opt)));
+    } else if (opt.metar_test) {
         closing_newline = !opt.json;
         for (const char* const* text = string; *text != nullptr; ++text) print_metar_report(*text, opt.json, opt.reference);
     } else if (opt.metar_file_given) {
@@ -1273,11 +1341,7 @@ int ephemix_main(int argc, char** argv) {
         const int rc = print_metar_report(opt.metar_text.c_str(), opt.json, opt.reference);
         if (rc != 0) warn("METAR error " + std::to_string(rc), metar_error_advice(rc));
     } else if (opt.taf_file_given || !opt.taf_text.empty()) {
-        TafQuery query;
-        query.at_given = opt.at_given;
-        query.at = opt.at_seconds;
-        query.hourly = opt.hourly;
-        query.reference = opt.reference;
+        const TafQuery query = taf_query(opt);
         if (opt.taf_file_given) {
             if (!flush_standard_output()) return finish_standard_output(1);
             const LineDecoder taf = taf_line_decoder(query);

@@ -76,6 +76,14 @@ struct RunOptions {
     // the diagnostic's argument and what is wrong; the run ends with exit status 2.
     std::string invalid_argument;
     std::string invalid_why;
+    // "--fetch-metar", "--fetch-metarwx", "--fetch-taf", "--fetch-tafwx": the
+    // option given (empty: none) and its stations; "--fetch-url": the
+    // service's base address; "--max-age": the cache's limit in seconds
+    // (-1: the default of the kind).
+    std::string fetch_option;
+    std::string fetch_stations;
+    std::string fetch_url;
+    std::int64_t fetch_max_age = -1;
 };
 
 // ---- Calendar conversions ---------------------------------------------------
