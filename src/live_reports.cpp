@@ -17,6 +17,7 @@
 #include "metar_batch.hpp"
 #include "report_cache.hpp"
 #include "report_time.hpp"
+#include "rfc3339.hpp"
 #include "standard_output.hpp"
 #include "taf_json.hpp"
 
