@@ -13,6 +13,7 @@
 #include "charcmp.hpp"
 #include "fracpart.hpp"
 #include "stspack2.hpp"
+#include "value_ranges.hpp"
 
 // ---- Code tables ---------------------------------------------------------------------
 
@@ -413,9 +414,21 @@ bool isPeakWind(char** at, DecodedReport& r, int& pos) {
         dir_speed.size() > 6 || dir_speed.size() < 3) {
         return false;
     }
-    r.peak_wind_dir = antoi(dir_speed.substr(0, 3));
-    r.peak_wind_speed = antoi(dir_speed.substr(3));
-    split_hour_minute(antoi(time), r.peak_wind_hour, r.peak_wind_minute, ShortTime::Minute);
+    // A direction, speed or time outside its range ("99999/9999") makes no
+    // peak wind either.
+    const int direction = antoi(dir_speed.substr(0, 3));
+    const int speed = antoi(dir_speed.substr(3));
+    int hour = r.peak_wind_hour;
+    int minute = UNSET_INT;
+    split_hour_minute(antoi(time), hour, minute, ShortTime::Minute);
+    using namespace value_ranges;
+    if (!in_range(direction, DIRECTION_DEG) || !in_range(speed, WIND_SPEED_KT) ||
+        (hour != UNSET_INT && !in_range(hour, HOUR)) || !in_range(minute, MINUTE))
+        return false;
+    r.peak_wind_dir = direction;
+    r.peak_wind_speed = speed;
+    r.peak_wind_hour = hour;
+    r.peak_wind_minute = minute;
     pos += lead + 1;
     return true;
 }
@@ -427,7 +440,18 @@ bool isWindShift(char** at, DecodedReport& r, int& pos) {
         pos += 1;
         return false;
     }
-    split_hour_minute(antoi(at[1]), r.wind_shift_hour, r.wind_shift_minute, ShortTime::Minute);
+    // A time outside the day ("WSHFT 9999") is taken as a time that is not
+    // there.
+    int hour = r.wind_shift_hour;
+    int minute = UNSET_INT;
+    split_hour_minute(antoi(at[1]), hour, minute, ShortTime::Minute);
+    if ((hour != UNSET_INT && !value_ranges::in_range(hour, value_ranges::HOUR)) ||
+        !value_ranges::in_range(minute, value_ranges::MINUTE)) {
+        pos += 1;
+        return false;
+    }
+    r.wind_shift_hour = hour;
+    r.wind_shift_minute = minute;
     if (at[2] == nullptr) return false;
     if (equals(at[2], "FROPA")) {
         r.fropa = 1;

@@ -42,6 +42,12 @@ void spaces_words(char* c, char* const end) {
 
 }  // namespace
 
+bool is_blank_line(std::string_view line) {
+    for (const char c : line)
+        if (!is_metar_separator(c)) return false;
+    return true;
+}
+
 void replace_separators(char* begin, char* end) { spaces_words(begin, end); }
 void replace_separators_bytes(char* begin, char* end) { spaces_bytes(begin, end); }
 
@@ -205,7 +211,9 @@ bool decode_report_lines(const char* path, bool json, const LineDecoder& decoder
                  "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
             continue;
         }
-        if (line.empty()) continue;
+        // A line of blanks only (white space, NULs) holds no report: it
+        // gives nothing, as an empty line does.
+        if (is_blank_line(line)) continue;
         if (json) {
             decoder.json(json_out, line, decoder.context);
             if (live || json_out.GetSize() >= OUTPUT_CHUNK) write_error = write_out(out_fd, json_out);

@@ -16,6 +16,10 @@
 void replace_separators(char* begin, char* end);
 void replace_separators_bytes(char* begin, char* end);
 
+// Whether a line holds nothing but token separators (white space, NULs): no
+// report, which a file of reports skips as it skips an empty line.
+bool is_blank_line(std::string_view line);
+
 // The whole output of one report as "--metar" (use_fahrenheit 0) or
 // "--metarwx" (use_fahrenheit 1) prints it, appended to out: the input
 // banner (not in panel mode), then the decoder's error line, or a newline and

@@ -29,9 +29,13 @@ constexpr bool in_range(int value, ValueRange range) {
 // ---- Wind --------------------------------------------------------------------------------
 // Direction the wind blows from, degrees true: reported to the nearest ten
 // degrees, 360 for north and 000 only with a calm (WMO FM 15 15.5.1; FMH-1
-// 12.6.5).  The same for the limits of a varying direction (dndndnVdxdxdx),
-// the direction of a peak wind and a runway's wind.
+// 12.6.5).  The same for a runway's wind.
 constexpr ValueRange WIND_DIRECTION_DEG{0, 360, 10};
+// A direction to the degree, 0 to 360: the limits of a varying direction
+// (dndndnVdxdxdx), as the automated stations of the United States report
+// them ("073V133", "292V002"), and the direction of a peak wind in the
+// remarks (FMH-1 12.7.1.b).
+constexpr ValueRange DIRECTION_DEG{0, 360};
 // Mean speed and gust.  The highest gust measured at the surface is 113 m/s
 // (220 kt, Barrow Island, 10 April 1996; WMO archive of weather extremes);
 // 250 knots leaves a margin, and the other units are the same speed

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,9 @@ TEST(Corpus, EveryReportDecodesAndPrintsInBothModes) {
 
 // The reports of the corpus whose text was mended (see the test below).
 constexpr std::size_t WIND_REPORTS = 1471;
-constexpr std::size_t VISIBILITY_REPORTS = 199;
+// One report of a visibility of the wider scale (LSGS, "4700 RA BR BKN///")
+// counts later among those of a layer for a partial obscuration.
+constexpr std::size_t VISIBILITY_REPORTS = 198;
 constexpr std::size_t BOTH_REPORTS = 51;
 
 // The digests of both text outputs of every corpus report, as the program
@@ -136,6 +139,19 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> read_digests() {
     return digests;
 }
 
+// The kinds of the later changes to the texts: the lines of the corpus
+// whose text changed, each with its kind (tests/fixtures/corpus_text_mended.txt).
+std::map<std::size_t, std::string> read_mended() {
+    std::map<std::size_t, std::string> mended;
+    std::ifstream in(EPHEMIX_TEST_FIXTURE_DIR "/corpus_text_mended.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t space = line.find(' ');
+        mended[std::stoul(line.substr(0, space))] = line.substr(space + 1);
+    }
+    return mended;
+}
+
 // The metric visibilities the decoder took before it took the whole
 // international scale: 50 to 500 metres by 50, 500 to 3000 by 100, 3000
 // to 9999 by 500, and 9999.
@@ -151,6 +167,17 @@ bool on_earlier_scale(float metres) {
 // and miles per hour, where it was left out), and a metric visibility on the
 // international scale that the earlier scale lacked (3400, 0550, 0000...).
 // The counts of each are pinned: a change that alters them says why here.
+// Later, the texts changed where they showed a plainly wrong value, in the
+// lines listed with their kind (read_mended): a wind, cloud height,
+// temperature or altimeter setting outside its range is no longer shown
+// (21 reports); "FEW000", "BKN///"... after weather outside North America
+// is a layer, not a partial obscuration (16); a layer after the sky
+// condition is shown (11); a visibility glued to weather ("7000-RA",
+// "1800HZ") is not read (3).
+constexpr std::size_t RANGE_REPORTS = 21;
+constexpr std::size_t OBSCURATION_REPORTS = 16;
+constexpr std::size_t LAYER_REPORTS = 11;
+constexpr std::size_t GLUED_REPORTS = 3;
 TEST(Corpus, TextOutputsAsBeforeExceptMendedWindAndVisibility) {
     const std::vector<std::string> reports = read_corpus();
     const auto digests = read_digests();
@@ -164,6 +191,8 @@ TEST(Corpus, TextOutputsAsBeforeExceptMendedWindAndVisibility) {
     std::size_t visibility = 0;
     std::size_t both = 0;
     std::size_t unexplained = 0;
+    const std::map<std::size_t, std::string> mended = read_mended();
+    std::map<std::string, std::size_t> later;
     DecodedReport r;
     for (std::size_t i = 0; i < reports.size(); ++i) {
         bool differs = false;
@@ -175,6 +204,10 @@ TEST(Corpus, TextOutputsAsBeforeExceptMendedWindAndVisibility) {
             differs = differs || fnv1a32(text) != before;
         }
         if (!differs) continue;
+        if (const auto m = mended.find(i + 1); m != mended.end()) {
+            ++later[m->second];
+            continue;
+        }
         ASSERT_EQ(DcdMETAR(reports[i].c_str(), r), 0);
         const SpeedUnit unit = r.conditions.wind.unit;
         const bool mended_wind = unit == SpeedUnit::MetresPerSecond || unit == SpeedUnit::KilometresPerHour;
@@ -197,6 +230,14 @@ TEST(Corpus, TextOutputsAsBeforeExceptMendedWindAndVisibility) {
     EXPECT_EQ(wind, WIND_REPORTS);
     EXPECT_EQ(visibility, VISIBILITY_REPORTS);
     EXPECT_EQ(both, BOTH_REPORTS);
+    std::printf("reports printed otherwise later: %zu a value out of range, %zu a layer for a partial obscuration, "
+                "%zu a layer after the sky condition, %zu a visibility glued to weather\n",
+                later["range"], later["obscuration"], later["layer"], later["glued"]);
+    EXPECT_EQ(later["range"], RANGE_REPORTS);
+    EXPECT_EQ(later["obscuration"], OBSCURATION_REPORTS);
+    EXPECT_EQ(later["layer"], LAYER_REPORTS);
+    EXPECT_EQ(later["glued"], GLUED_REPORTS);
+    EXPECT_EQ(later.size(), 4u);
 }
 
 }  // namespace

@@ -82,8 +82,13 @@ TEST(RemarkGroups, TornadicActivityStationTypePeakWindWindShift) {
          "peak_wind_dir=185, peak_wind_speed=150, peak_wind_hour=13, peak_wind_minute=45"},
         {REC(isPeakWind), "PKWND 18515/1530", true, 2,
          "peak_wind_dir=185, peak_wind_speed=15, peak_wind_hour=15, peak_wind_minute=30"},
-        {REC(isPeakWind), "PK WND 185/12345", true, 3,
-         "peak_wind_dir=185, peak_wind_speed=0, peak_wind_hour=123, peak_wind_minute=45"},
+        // An hour past 23 (and, below, a direction past 360 and 99:99):
+        // no peak wind, nothing taken.
+        {REC(isPeakWind), "PK WND 185/12345", false, 0, ""},
+        {REC(isPeakWind), "PK WND 99999/9999", false, 0, ""},
+        {REC(isPeakWind), "PK WND 36015/2460", false, 0, ""},
+        {REC(isWindShift), "WSHFT 9999 FROPA", false, 1, ""},
+        {REC(isWindShift), "WSHFT 2359 FROPA", true, 3, "wind_shift_hour=23, wind_shift_minute=59, fropa=1"},
         {REC(isPeakWind), "PK WND 18515", false, 2, ""},
         {REC(isPeakWind), "PKWND 18515", false, 1, ""},
         {REC(isPeakWind), "PK", false, 0, ""},

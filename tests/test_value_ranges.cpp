@@ -24,6 +24,9 @@ const RangeCase RANGE_CASES[] = {
     {"wind direction", WIND_DIRECTION_DEG, 410, false},   // 41085KT
     {"wind direction", WIND_DIRECTION_DEG, 315, false},   // not in tens
     {"wind direction", WIND_DIRECTION_DEG, -10, false},
+    {"varying direction", DIRECTION_DEG, 73, true},
+    {"varying direction", DIRECTION_DEG, 360, true},
+    {"varying direction", DIRECTION_DEG, 361, false},
     {"speed (kt)", WIND_SPEED_KT, 0, true},
     {"speed (kt)", WIND_SPEED_KT, 250, true},
     {"speed (kt)", WIND_SPEED_KT, 251, false},
