@@ -1213,6 +1213,25 @@ bool isCHINO(char** at, DecodedReport& r, int& pos) {
     return indicator_with_runway(at, "CHINO", r.chino, r.chino_loc, pos);
 }
 
+// QFEddd/dddd, QFEddd (Russia and the CIS): the pressure at the
+// aerodrome's level in whole millimetres of mercury and, after the "/",
+// whole hectopascals ("QFE744/0992"); the forms of the body's QFE group
+// (station_pressure) besides.  The first one given is kept.
+bool isQFE(char** at, DecodedReport& r, int& pos) {
+    if (at[0] == nullptr || !begins_with(at[0], "QFE")) return false;
+    StationPressure q;
+    int used = 1;
+    const std::string_view value(at[0] + 3);
+    if (value.size() == 3 && all_digits(value)) {
+        q.mmhg = static_cast<std::int16_t>(antoi(value));
+    } else if (!station_pressure(at, q, used)) {
+        return false;
+    }
+    if (!r.station_pressure.reported()) r.station_pressure = q;
+    pos += used;
+    return true;
+}
+
 // DVR/[M|P]nnnnFT | DVR/nnnnV[P]nnnnFT (feet).
 bool isDVR(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
@@ -1513,12 +1532,13 @@ constexpr RemarkRow REMARK_CHAIN[] = {
     {offer<isVISNO>, chars("V"), reset_visno},
     {offer<isCHINO>, chars("C"), reset_chino},
     {offer<isDVR>, chars("D"), reset_dvr},
+    {offer<isQFE>, chars("Q"), nullptr},
 };
-static_assert(std::size(REMARK_CHAIN) == 48);
+static_assert(std::size(REMARK_CHAIN) == 49);
 
 // Bit k of ROWS_BY_FIRST[c]: row k can take a token that begins with c.  A
 // remark token is offered only to those rows (in chain order) instead of to
-// all 48, most of which turned it down by its first character: the remarks
+// all of its rows, most of which turned it down by its first character: the remarks
 // of a corpus report took 3,100 instructions, and take 1,480 so (callgrind).
 constexpr std::uint64_t EVERY_ROW = (std::uint64_t{1} << std::size(REMARK_CHAIN)) - 1;
 constexpr auto ROWS_BY_FIRST = [] {

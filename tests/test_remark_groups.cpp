@@ -487,4 +487,32 @@ TEST(RemarkGroups, IndicatorsDispatchVisualRangeHailVirga) {
     run_cases(cases);
 }
 
+// The station pressure of Russian and CIS reports in the remarks: mmHg and
+// hPa, mmHg alone, and the body's forms; the first one given is kept, and
+// a token of another shape is no group.
+TEST(RemarkGroups, StationPressureInRemarks) {
+    const struct {
+        const char* remarks;
+        bool taken;
+        int mmhg, hpa_tenths;
+    } cases[] = {
+        {"QFE744/0992", true, 744, 9920},
+        {"QFE744", true, 744, UNSET_SHORT},
+        {"QFE 987.7", true, UNSET_SHORT, 9877},
+        {"QFE744/0992 QFE750", true, 744, 9920},
+        {"QFE74", false, UNSET_SHORT, UNSET_SHORT},
+        {"QFE744/09", false, UNSET_SHORT, UNSET_SHORT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remarks);
+        const std::string report = std::string("UUEE 171700Z 24005MPS 9999 BKN035 15/13 Q1011 RMK ") + c.remarks;
+        static DecodedReport r;
+        static DecodeTrace trace;
+        ASSERT_EQ(DcdMETAR(report, r, trace), 0);
+        EXPECT_EQ(trace.unparsed.empty(), c.taken);
+        EXPECT_EQ(r.station_pressure.mmhg, c.mmhg);
+        EXPECT_EQ(r.station_pressure.hpa_tenths, c.hpa_tenths);
+    }
+}
+
 }  // namespace
