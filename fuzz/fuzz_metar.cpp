@@ -14,7 +14,8 @@
 //   - every unparsed token is a whole token of the text (within it, begun
 //     and ended by a separator or its ends), and the lists of the groups
 //     beside the body's states hold reported groups up to their counts,
-//     within their arrays.
+//     within their arrays;
+//   - every value the decoder took lies in its range (value_ranges).
 #include <rapidjson/document.h>
 #include <rapidjson/encodings.h>
 
@@ -28,6 +29,7 @@
 #include "dcdmetar.hpp"
 #include "dcdmtrmk.hpp"
 #include "metar_batch.hpp"
+#include "value_ranges.hpp"
 
 namespace {
 
@@ -105,6 +107,46 @@ void check_beside(const std::string& text) {
     }
 }
 
+// A whole number of the record: unset, or within range.
+void require_in_range(int value, value_ranges::ValueRange range) {
+    require(value == UNSET_INT || value_ranges::in_range(value, range));
+}
+
+void check_ranges(const std::string& text) {
+    using namespace value_ranges;
+    static DecodedReport r;
+    if (DcdMETAR(std::string_view(text), r) != 0) return;
+    require_in_range(r.wind_dir, WIND_DIRECTION_DEG);
+    require_in_range(r.wind_speed, WIND_SPEED_KT);
+    require_in_range(r.wind_gust, WIND_SPEED_KT);
+    require_in_range(r.min_wind_dir, DIRECTION_DEG);
+    require_in_range(r.max_wind_dir, DIRECTION_DEG);
+    require_in_range(r.temperature, TEMPERATURE_C);
+    require_in_range(r.dewpoint, TEMPERATURE_C);
+    if (r.altimeter_hpa_present) require_in_range(r.altimeter_hpa, QNH_HPA);
+    if (r.altimeter_inhg_present) {
+        require(r.altimeter_inhg >= ALTIMETER_HUNDREDTHS_INHG.low / 100.0 - 1e-9 &&
+                r.altimeter_inhg <= ALTIMETER_HUNDREDTHS_INHG.high / 100.0 + 1e-9);
+    }
+    require_in_range(r.peak_wind_dir, DIRECTION_DEG);
+    require_in_range(r.peak_wind_speed, WIND_SPEED_KT);
+    require_in_range(r.peak_wind_hour, HOUR);
+    require_in_range(r.peak_wind_minute, MINUTE);
+    require_in_range(r.wind_shift_hour, HOUR);
+    require_in_range(r.wind_shift_minute, MINUTE);
+    for (const CloudGroup& layer : r.cloud) require(layer.cloud_hgt_ft == UNSET_INT || layer.cloud_hgt_ft <= 99900);
+    for (const RvrGroup& g : r.rvr) {
+        require_in_range(g.vis_range, RVR_FT);
+        require_in_range(g.min_vis_range, RVR_FT);
+        require_in_range(g.max_vis_range, RVR_FT);
+    }
+    require(!r.conditions.wind.reported() || plausible(r.conditions.wind));
+    for (int k = 0; k < r.trend.count; ++k) {
+        const Wind& w = r.trend.period[k].conditions.wind;
+        require(!w.reported() || plausible(w));
+    }
+}
+
 void check_remark_shortcut(const std::string& text) {
     char** tokens = SaveTokenString(text.c_str(), METAR_SEPARATORS);
     if (tokens != nullptr) require(remark_shortcut_agrees(tokens));
@@ -138,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_json_line(json);
     check_remark_shortcut(text);
     check_beside(text);
+    check_ranges(text);
     return 0;
 }

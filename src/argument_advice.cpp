@@ -472,6 +472,8 @@ std::string metar_error_advice(int error) {
             return "the report must start with a station identifier such as KLVK, after METAR or SPECI in capitals";
         case 8:
             return "no memory to split the report";
+        case 13:
+            return "the text is a forecast (TAF), not a METAR report: decode it with --taf";
         default:
             return "the report cannot be decoded";
     }

@@ -101,6 +101,6 @@ std::optional<std::string> whole_number_advice(std::string_view value, long long
 
 // ---- Reports ----------------------------------------------------------------
 
-// What a METAR decoder's error number (8 or 12) means for the one who typed
+// What a METAR decoder's error number (8, 12 or 13) means for the one who typed
 // the report.
 std::string metar_error_advice(int error);

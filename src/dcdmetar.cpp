@@ -20,6 +20,7 @@
 #include "dcdmtrmk.hpp"
 #include "fracpart.hpp"
 #include "stspack2.hpp"
+#include "value_ranges.hpp"
 
 namespace {
 
@@ -329,6 +330,14 @@ const VrbWindShape VRB_WIND_SHAPES[] = {
 // gust.  Knots only; no range check.
 namespace {
 
+// Whether a knots group's direction (UNSET_INT when variable), speed and
+// gust (UNSET_INT when none) lie in their ranges.
+bool knots_in_range(int direction, int speed, int gust) {
+    using namespace value_ranges;
+    return (direction == UNSET_INT || in_range(direction, WIND_DIRECTION_DEG)) && in_range(speed, WIND_SPEED_KT) &&
+           (gust == UNSET_INT || in_range(gust, WIND_SPEED_KT));
+}
+
 // A knots group into the fields of the knots group and the wind value (its
 // numbers have at most three digits: they fit a short).
 void set_knots_wind(DecodedReport& r, bool variable, int direction, int speed, int gust) {
@@ -356,7 +365,7 @@ void set_knots_wind(DecodedReport& r, bool variable, int direction, int speed, i
 // group, the panel's miles per hour converted from the reported unit).
 bool wind_not_knots(const char* token, DecodedReport& record, int& index) {
     Wind wind;
-    if (!wind_group(token, wind) || wind.unit == SpeedUnit::Knots || wind.speed == UNSET_SHORT ||
+    if (!wind_group(token, wind) || !plausible(wind) || wind.unit == SpeedUnit::Knots || wind.speed == UNSET_SHORT ||
         (wind.direction_deg == UNSET_SHORT && wind.variable == 0))
         return false;
     if (wind.variable) {
@@ -374,7 +383,8 @@ bool wind_not_knots(const char* token, DecodedReport& record, int& index) {
 }  // namespace
 
 // isWindData: dddff(f)KT, dddff(f)Gff(f)KT, or VRB with speed and gust, into
-// the fields of the knots group and the wind value; no range check.  A
+// the fields of the knots group and the wind value, its direction and
+// speeds within their ranges (value_ranges).  A
 // token without "KT" may be the same group in metres per second or
 // kilometres per hour.
 bool isWindData(const char* token, DecodedReport& record, int& index) {
@@ -385,7 +395,9 @@ bool isWindData(const char* token, DecodedReport& record, int& index) {
     for (const VrbWindShape& s : VRB_WIND_SHAPES) {
         if (token[0] != 'V' || charcmp(token, s.pattern) == 0) continue;
         const int gust = s.gust_len > 0 ? antoi_short(token + s.gust_at, s.gust_len) : UNSET_INT;
-        set_knots_wind(record, true, UNSET_INT, antoi_short(token + s.speed_at, s.speed_len), gust);
+        const int speed = antoi_short(token + s.speed_at, s.speed_len);
+        if (!knots_in_range(UNSET_INT, speed, gust)) return false;
+        set_knots_wind(record, true, UNSET_INT, speed, gust);
         ++index;
         return true;
     }
@@ -397,27 +409,39 @@ bool isWindData(const char* token, DecodedReport& record, int& index) {
         const int gust_len = kt - g - 1;
         if ((g != 5 && g != 6) || !digits_at(token, g)) return false;
         if ((gust_len != 2 && gust_len != 3) || !digits_at(token + g + 1, gust_len)) return false;
-        set_knots_wind(record, false, antoi_short(token, 3), antoi_short(token + 3, g - 3),
-                       antoi_short(token + g + 1, gust_len));
+        const int direction = antoi_short(token, 3);
+        const int speed = antoi_short(token + 3, g - 3);
+        const int gust = antoi_short(token + g + 1, gust_len);
+        if (!knots_in_range(direction, speed, gust)) return false;
+        set_knots_wind(record, false, direction, speed, gust);
         ++index;
         return true;
     }
     if ((kt != 5 && kt != 6) || !digits_at(token, kt)) return false;
-    set_knots_wind(record, false, antoi_short(token, 3), antoi_short(token + 3, kt - 3), UNSET_INT);
+    const int direction = antoi_short(token, 3);
+    const int speed = antoi_short(token + 3, kt - 3);
+    if (!knots_in_range(direction, speed, UNSET_INT)) return false;
+    set_knots_wind(record, false, direction, speed, UNSET_INT);
     ++index;
     return true;
 }
 
 // isMinMaxWinDir: dddVddd.  The digit tests stop at the end of the token, so
-// an empty part before the "V" (minimum 0) and a shorter part after it pass.
+// an empty part before the "V" (minimum 0) and a shorter part after it pass;
+// both directions lie in DIRECTION_DEG ("170V240170" is no group).
 bool isMinMaxWinDir(const char* token, DecodedReport& record, int& index) {
     if (token == nullptr) return false;
     const int v = find(token, 'V');
     if (v < 0) return false;
     if (!nisdigit(token, v) || !nisdigit(token + v + 1, 3)) return false;
     // The part before the "V" is read to at most 49 characters.
-    record.min_wind_dir = antoi_short(token, v < 49 ? v : 49);
-    record.max_wind_dir = antoi(token + v + 1);
+    const int min_dir = antoi_short(token, v < 49 ? v : 49);
+    const int max_dir = antoi(token + v + 1);
+    if (!value_ranges::in_range(min_dir, value_ranges::DIRECTION_DEG) ||
+        !value_ranges::in_range(max_dir, value_ranges::DIRECTION_DEG))
+        return false;
+    record.min_wind_dir = min_dir;
+    record.max_wind_dir = max_dir;
     ++index;
     return true;
 }
@@ -452,10 +476,21 @@ bool statute_fraction(const char* token, float& value) {
 }
 
 
+// What may follow the four digits of a visibility in metres: anything but a
+// wind's unit ("KT", "MPS", "KMH", after its speed or gust) and a weather
+// group ("-RA", "BR", "HZ").
+bool visibility_suffix(const char* suffix) {
+    const std::string_view t(suffix);
+    if (t.ends_with("KT") || t.ends_with("MPS") || t.ends_with("KMH")) return false;
+    if (t.starts_with('+') || t.starts_with('-')) return false;
+    WeatherGroup weather;
+    return t.empty() || !weather_group(suffix, weather);
+}
+
 }  // namespace
 
 // isVisibility: "M1/4SM", "nKM", "n/dSM", "nSM", "n" "n/dSM", or four digits
-// of metres with an optional compass point.
+// of metres with an optional compass point (not a wind's unit or weather).
 bool isVisibility(char** position, DecodedReport& record, int& index) {
     if (position == nullptr || position[0] == nullptr) return false;
     const char* t = position[0];
@@ -497,6 +532,10 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
         return true;
     }
     if (len >= 4 && digits_at(t, 4)) {
+        // A wind or a weather group after the digits is no suffix of a
+        // visibility: "0000KT" is a wind that lost a digit, not 0 m, and
+        // "7000-RA" would lose its weather.  Neither group is taken.
+        if (!visibility_suffix(t + 4)) return false;
         // The direction is stored before the value is tested.
         if (is_compass_point(t + 4)) set_text(record.vsby_direction, t + 4);
         const int v = antoi(t);
@@ -508,8 +547,8 @@ bool isVisibility(char** position, DecodedReport& record, int& index) {
     return false;
 }
 
-// isRVR: Rnn[x]/[M|P]vvvv[V[M|P]vvvv]FT into rvr[entry].  Metres are not
-// decoded.
+// isRVR: Rnn[x]/[M|P]vvvv[V[M|P]vvvv]FT into rvr[entry], each value within
+// RVR_FT (value_ranges).  Metres are not decoded.
 bool isRVR(const char* token, DecodedReport& record, int& index, int entry) {
     if (token == nullptr || entry < 0 || entry >= 12) return false;
     const int len = length(token);
@@ -521,7 +560,7 @@ bool isRVR(const char* token, DecodedReport& record, int& index, int entry) {
     if (!nisalpha(token + 3, slash - 3)) return false;
     if (std::strcmp(token + len - 2, "FT") != 0) return false;
 
-    RvrGroup& rvr = record.rvr[entry];
+    RvrGroup rvr;
     const char* value = token + slash + 1;
     const int ft = len - 2;  // index of the final "FT"
     if (std::strchr(value, 'P') != nullptr) rvr.above_max = 1;
@@ -540,6 +579,9 @@ bool isRVR(const char* token, DecodedReport& record, int& index, int entry) {
         const int from = (rvr.below_min || rvr.above_max) ? slash + 2 : slash + 1;
         rvr.vis_range = antoi(token + from, ft - from);
     }
+    auto fits = [](int feet) { return feet == UNSET_INT || value_ranges::in_range(feet, value_ranges::RVR_FT); };
+    if (!fits(rvr.vis_range) || !fits(rvr.min_vis_range) || !fits(rvr.max_vis_range)) return false;
+    record.rvr[entry] = rvr;
     ++index;
     return true;
 }
@@ -639,7 +681,10 @@ bool isCldLayer(const char* text) {
         return ascii_isdigit(static_cast<unsigned char>(text[0])) &&
                ((text[1] == 'C' && text[2] == 'U') || (text[1] == 'S' && text[2] == 'C'));
     };
-    return (cover_amount(text) != nullptr || synoptic()) && digits_at(text + 3, 3);
+    // Three digits of hundreds of feet: a fourth makes a height beyond
+    // CLOUD_HEIGHT_HUNDREDS_FT ("SCT10000", "BKN10024/16"), no layer.
+    return (cover_amount(text) != nullptr || synoptic()) && digits_at(text + 3, 3) &&
+           !ascii_isdigit(static_cast<unsigned char>(text[6]));
 }
 
 // Reads the coded height as atoi does.  A height beyond the int range has no
@@ -703,7 +748,8 @@ int temperature_part(const char* text, int n, bool minus) {
 
 // isTempGroup: TT/DD with "M" for minus, either side possibly missing
 // ("MM", letters, or nothing).  The first shape that fits decides; a token
-// that gives neither a temperature nor a dew point is not a temperature group.
+// that gives neither a temperature nor a dew point, or one outside
+// TEMPERATURE_C (value_ranges), is not a temperature group.
 bool isTempGroup(const char* token, DecodedReport& record, int& index) {
     if (token == nullptr) return false;
     const int slash = find(token, '/');
@@ -753,6 +799,8 @@ bool isTempGroup(const char* token, DecodedReport& record, int& index) {
         return false;
     }
     if (temperature == UNSET_INT && dewpoint == UNSET_INT) return false;
+    auto fits = [](int c) { return c == UNSET_INT || value_ranges::in_range(c, value_ranges::TEMPERATURE_C); };
+    if (!fits(temperature) || !fits(dewpoint)) return false;
     if (temperature != UNSET_INT) record.temperature = temperature;
     if (dewpoint != UNSET_INT) record.dewpoint = dewpoint;
     ++index;
@@ -776,7 +824,8 @@ double altimeter_number(const char* text) {
 
 }  // namespace
 
-// isAltimStng: "A" and inches of mercury times 100, or "Q" and hectopascals.
+// isAltimStng: "A" and inches of mercury times 100, or "Q" and hectopascals,
+// within ALTIMETER_HUNDREDTHS_INHG or QNH_HPA (value_ranges).
 bool isAltimStng(const char* token, DecodedReport& record, int& index) {
     if (token == nullptr) return false;
     const int len = length(token);
@@ -785,13 +834,20 @@ bool isAltimStng(const char* token, DecodedReport& record, int& index) {
     if (token[0] == 'A') {
         // atof reads from the second character up to what cannot continue a
         // number; a value too large for a double is not an altimeter setting.
-        const double inches = 0.01 * altimeter_number(token + 1);
-        if (!std::isfinite(inches)) return false;
-        record.altimeter_inhg = inches;
+        const double hundredths = altimeter_number(token + 1);
+        const value_ranges::ValueRange range = value_ranges::ALTIMETER_HUNDREDTHS_INHG;
+        if (!(hundredths >= range.low && hundredths <= range.high)) return false;
+        record.altimeter_inhg = 0.01 * hundredths;
         record.altimeter_inhg_present = 1;
     } else {
-        record.altimeter_hpa = (std::strchr(token, '.') != nullptr) ? antoi(token + 1, 4) : antoi(token + 1);
+        const int hpa = (std::strchr(token, '.') != nullptr) ? antoi(token + 1, 4) : antoi(token + 1);
+        if (!value_ranges::in_range(hpa, value_ranges::QNH_HPA)) return false;
+        record.altimeter_hpa = hpa;
         record.altimeter_hpa_present = 1;
+        // "Q1016.8": the field keeps the whole hectopascals, the tenths are
+        // kept beside it.
+        if (len == 7 && token[5] == '.' && ascii_isdigit(static_cast<unsigned char>(token[6])))
+            record.altimeter_tenths_hpa = static_cast<std::int16_t>(hpa * 10 + (token[6] - '0'));
     }
     ++index;
     return true;
@@ -826,7 +882,9 @@ struct BodyState {
     PositionRecogniser on_position;
     int next;
 };
-// States 11 and 15 also give their values beside the fields (below).
+// States 11 and 15 also give their values beside the fields (below); state
+// 14 is taken in North American reports only.
+bool part_obscuration_state(char** position, DecodedReport& record, int& index);
 bool visibility_state(char** position, DecodedReport& record, int& index);
 bool sky_state(char** position, DecodedReport& record, int& index);
 
@@ -845,7 +903,7 @@ const BodyState BODY_STATES[] = {
     /* 11 */ {nullptr, visibility_state, 12},
     /* 12 */ {nullptr, nullptr, 13},
     /* 13 */ {nullptr, nullptr, 15},
-    /* 14 */ {nullptr, isPartObscur, 15},
+    /* 14 */ {nullptr, part_obscuration_state, 15},
     /* 15 */ {nullptr, sky_state, 16},
     /* 16 */ {isTempGroup, nullptr, 17},
     /* 17 */ {isAltimStng, nullptr, NO_GROUP},
@@ -905,7 +963,8 @@ namespace {
 // and each token it skips is offered to the recognisers of the groups the
 // states do not know.  From the first trend indicator on, every token
 // belongs to the trend as well.  A skipped token that none takes is
-// recorded as unparsed.  The states' fields are never written here.
+// recorded as unparsed.  The states' fields are never written here, but
+// for a cloud layer after the sky condition (late_layer).
 
 // A whole number of a field of the states in a short value (unset beyond
 // the range of one).
@@ -1037,6 +1096,8 @@ bool other_altimeter(std::string_view w, DecodedReport& r) {
     }
     if (!all_digits(w.substr(1))) return false;
     const auto value = static_cast<std::int16_t>(antoi_short(w.data() + 1, 4));
+    if (!value_ranges::in_range(value, w[0] == 'A' ? value_ranges::ALTIMETER_HUNDREDTHS_INHG : value_ranges::QNH_HPA))
+        return false;
     if (w[0] == 'A' && r.altimeter_hpa_present && r.second_altimeter_hundredths_inhg == UNSET_SHORT) {
         r.second_altimeter_hundredths_inhg = value;
         return true;
@@ -1115,6 +1176,20 @@ bool beside_wind_or_visibility(char** at, bool more, DecodedReport& r, int& used
     return false;
 }
 
+// A cloud layer after the groups of the sky condition ("15/13 OVC004"): a
+// layer all the same, so it goes into the sky condition's fields after the
+// layers there (while they have room), where the text, the ceiling and
+// the flight category find it.  Not after a colour state: the groups that
+// follow one ("RED 22010KT 1000 DZRA OVC002") are not the observation's.
+void late_layer(const char* t, DecodedReport& r) {
+    if (!isCldLayer(t) || r.colour_count > 0) return;
+    for (int n = 0; n < MAX_CLOUD_LAYERS; ++n) {
+        if (is_set(r.cloud[n].cloud_type)) continue;
+        parseCldData(t, r, n);
+        return;
+    }
+}
+
 // Runway visual ranges, weather, recent weather, cloud layers, runway
 // states, colour states, winds at places, cloud locations and indicators,
 // each while its list has room.
@@ -1123,7 +1198,11 @@ bool beside_listed(const char* t, DecodedReport& r) {
         return add_entry(r.runway_ranges, r.runway_range_count, range);
     if (WeatherGroup g; weather_group(t, g)) return r.conditions.add_weather(g);
     if (WeatherGroup g; weather_group(t, g, true)) return add_entry(r.recent_weather, r.recent_weather_count, g);
-    if (CloudLayer layer; cloud_layer(t, layer)) return r.conditions.add_cloud(layer);
+    if (CloudLayer layer; cloud_layer(t, layer)) {
+        if (!r.conditions.add_cloud(layer)) return false;
+        late_layer(t, r);
+        return true;
+    }
     if (RunwayState s; runway_state(t, s)) return add_entry(r.runway_states, r.runway_state_count, s);
     if (ColourState colour; colour_state(t, colour)) return add_entry(r.colours, r.colour_count, colour);
     if (PlaceWind w; place_wind(t, w)) return add_entry(r.place_winds, r.place_wind_count, w);
@@ -1267,6 +1346,31 @@ void after_state(char** tokens, int start, int end, int state, DecodedReport& r,
     }
 }
 
+// Whether an altimeter setting in inches of mercury ("A2995") stands in the
+// body after position.
+bool inches_ahead(char* const* position) {
+    for (char* const* t = position; *t != nullptr && !equals(*t, "RMK"); ++t) {
+        if ((*t)[0] == 'A' && length(*t) == 5 && digits_at(*t + 1, 4)) return true;
+    }
+    return false;
+}
+
+// State 14: "FEW000", "SCT000", "BKN000" (or with "///") after a weather
+// group are a partial obscuration by that weather in the reports of the
+// United States (FMH-1 12.6.9: K, P, and TJ and TI in the Caribbean) and
+// Canada (MANOBS: C), and in those that follow their practice, which give
+// the altimeter in inches of mercury (the United States' Antarctic
+// stations, NZSP, and bases abroad); elsewhere there is no such group, and
+// the token is a cloud layer at the surface (or of unknown height), for the
+// sky state.
+bool part_obscuration_state(char** position, DecodedReport& record, int& index) {
+    if (!is_part_obscur_code(position[0])) return false;
+    const char* station = record.station_id;
+    const bool north_american = station[0] == 'K' || station[0] == 'C' || station[0] == 'P' ||
+                                (station[0] == 'T' && (station[1] == 'J' || station[1] == 'I'));
+    return (north_american || inches_ahead(position)) && isPartObscur(position, record, index);
+}
+
 // States 11 and 15: the states' own recognisers, then the values beside their
 // fields.
 bool visibility_state(char** position, DecodedReport& record, int& index) {
@@ -1287,8 +1391,10 @@ bool sky_state(char** position, DecodedReport& record, int& index) {
 int at_skip(char** at, bool more, DecodedReport& r, BesideScan& b) {
     if (!b.trend && begins_trend(at[0])) b.trend = true;
     int used = 1;
-    if (b.trend && trend_group(at, r, used) && (used == 1 || more)) return used;
-    if (beside_group(at, more, r, used)) return used;
+    // A group whose values lie outside their ranges is taken by none.
+    const bool plausible_token = within_ranges(at[0]);
+    if (plausible_token && b.trend && trend_group(at, r, used) && (used == 1 || more)) return used;
+    if (plausible_token && beside_group(at, more, r, used)) return used;
     const TokenSpan token{static_cast<std::uint32_t>(at[0] - g_tokens.chars), static_cast<std::uint32_t>(std::strlen(at[0]))};
     r.unparsed.add(token.offset, token.length);
     if (b.unparsed != nullptr) b.unparsed->push_back(token);
@@ -1311,6 +1417,31 @@ TokenSpan token_span(char** tokens, int i) {
     return {static_cast<std::uint32_t>(tokens[i] - g_tokens.chars), static_cast<std::uint32_t>(std::strlen(tokens[i]))};
 }
 
+// A time group as isTimeUTC takes it: hhmm, hhmmZ, ddhhmm or ddhhmmZ.
+bool time_shape(const char* t) {
+    const int len = length(t);
+    const int ndigits = (len == 5 || len == 7) && t[len - 1] == 'Z' ? len - 1 : len;
+    return (ndigits == 4 || ndigits == 6) && digits_at(t, ndigits);
+}
+
+// A forecast's period of validity: ddhh/ddhh ("1718/1824").
+bool validity_shape(const char* t) {
+    return length(t) == 9 && digits_at(t, 4) && t[4] == '/' && digits_at(t + 5, 4);
+}
+
+// A forecast (TAF) given as a report: it begins with "TAF", or a period of
+// validity follows the station (after the issue time, when there is one),
+// where a report has its wind.  Read as a report, its validity would give a
+// temperature of 1718 degrees and its groups would be lost.
+bool is_forecast(char* const* tokens) {
+    int i = 0;
+    if (equals(tokens[0], "TAF")) return true;
+    if (equals(tokens[0], "METAR") || equals(tokens[0], "SPECI")) ++i;
+    if (tokens[i] == nullptr || tokens[++i] == nullptr) return false;
+    if (time_shape(tokens[i])) ++i;
+    return tokens[i] != nullptr && validity_shape(tokens[i]);
+}
+
 int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
     InitDcdMETAR(record);
     const SplitResult split = split_tokens(text.data(), text.size(), METAR_SEPARATORS);
@@ -1321,6 +1452,10 @@ int decode(std::string_view text, DecodedReport& record, DecodeTrace* trace) {
     // defaults.
     if (split == SplitResult::NoToken) return 0;
 
+    if (is_forecast(g_tokens.list)) {
+        freeTokens(g_tokens.list);
+        return DCDMETAR_FORECAST;
+    }
     BodyScan s{g_tokens.list};
     BesideScan beside;
     if (trace != nullptr) beside.unparsed = &trace->unparsed;

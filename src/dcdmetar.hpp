@@ -207,6 +207,7 @@ struct DecodedReport {
     Rainfall rainfall = {};                  // "RF"
     std::int16_t second_altimeter_hpa = UNSET_SHORT;              // a "Q" group after an "A" group
     std::int16_t second_altimeter_hundredths_inhg = UNSET_SHORT;  // an "A" group after a "Q" group
+    std::int16_t altimeter_tenths_hpa = UNSET_SHORT;  // a "Q" group with its tenths ("Q1016.8"), in tenths
     std::uint8_t altimeter_missing = 0;      // "Q////", "A////"
     std::uint8_t groups_not_reported = 0;    // lone "M", "/", "/////", "///V///"...
     char atis_code = '\0';                   // "INFO X": the aerodrome's information letter
@@ -286,10 +287,16 @@ void freeTokens(char** list);
 
 // ---- Body decoder ------------------------------------------------------------
 
+// The answer of DcdMETAR for a forecast (TAF) given as a report.
+constexpr int DCDMETAR_FORECAST = 13;
+
 // Decodes one METAR/SPECI report, split at METAR_SEPARATORS, into record.
 // Returns 0 after a completed decode, 8 when text is null or working storage
-// cannot be obtained, 12 when the station identifier is missing.  A text
-// without any token gives 0 with the record at its defaults.  Non-reentrant (process-wide token list).
+// cannot be obtained, 12 when the station identifier is missing,
+// DCDMETAR_FORECAST (13) when the text is a forecast (it begins with "TAF",
+// or a period of validity, "1718/1824", follows the station and time).  A
+// text without any token gives 0 with the record at its defaults.
+// Non-reentrant (process-wide token list).
 int DcdMETAR(const char* text, DecodedReport& record);
 // The same for a text of known length, which may hold NULs (a line read from
 // a file): a NUL separates tokens as white space does.

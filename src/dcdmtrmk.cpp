@@ -13,6 +13,7 @@
 #include "charcmp.hpp"
 #include "fracpart.hpp"
 #include "stspack2.hpp"
+#include "value_ranges.hpp"
 
 // ---- Code tables ---------------------------------------------------------------------
 
@@ -410,9 +411,21 @@ bool isPeakWind(char** at, DecodedReport& r, int& pos) {
         dir_speed.size() > 6 || dir_speed.size() < 3) {
         return false;
     }
-    r.peak_wind_dir = antoi(dir_speed.substr(0, 3));
-    r.peak_wind_speed = antoi(dir_speed.substr(3));
-    split_hour_minute(antoi(time), r.peak_wind_hour, r.peak_wind_minute, ShortTime::Minute);
+    // A direction, speed or time outside its range ("99999/9999") makes no
+    // peak wind either.
+    const int direction = antoi(dir_speed.substr(0, 3));
+    const int speed = antoi(dir_speed.substr(3));
+    int hour = r.peak_wind_hour;
+    int minute = UNSET_INT;
+    split_hour_minute(antoi(time), hour, minute, ShortTime::Minute);
+    using namespace value_ranges;
+    if (!in_range(direction, DIRECTION_DEG) || !in_range(speed, WIND_SPEED_KT) ||
+        (hour != UNSET_INT && !in_range(hour, HOUR)) || !in_range(minute, MINUTE))
+        return false;
+    r.peak_wind_dir = direction;
+    r.peak_wind_speed = speed;
+    r.peak_wind_hour = hour;
+    r.peak_wind_minute = minute;
     pos += lead + 1;
     return true;
 }
@@ -424,7 +437,18 @@ bool isWindShift(char** at, DecodedReport& r, int& pos) {
         pos += 1;
         return false;
     }
-    split_hour_minute(antoi(at[1]), r.wind_shift_hour, r.wind_shift_minute, ShortTime::Minute);
+    // A time outside the day ("WSHFT 9999") is taken as a time that is not
+    // there.
+    int hour = r.wind_shift_hour;
+    int minute = UNSET_INT;
+    split_hour_minute(antoi(at[1]), hour, minute, ShortTime::Minute);
+    if ((hour != UNSET_INT && !value_ranges::in_range(hour, value_ranges::HOUR)) ||
+        !value_ranges::in_range(minute, value_ranges::MINUTE)) {
+        pos += 1;
+        return false;
+    }
+    r.wind_shift_hour = hour;
+    r.wind_shift_minute = minute;
     if (at[2] == nullptr) return false;
     if (equals(at[2], "FROPA")) {
         r.fropa = 1;
@@ -1186,6 +1210,25 @@ bool isCHINO(char** at, DecodedReport& r, int& pos) {
     return indicator_with_runway(at, "CHINO", r.chino, r.chino_loc, pos);
 }
 
+// QFEddd/dddd, QFEddd (Russia and the CIS): the pressure at the
+// aerodrome's level in whole millimetres of mercury and, after the "/",
+// whole hectopascals ("QFE744/0992"); the forms of the body's QFE group
+// (station_pressure) besides.  The first one given is kept.
+bool isQFE(char** at, DecodedReport& r, int& pos) {
+    if (at[0] == nullptr || !begins_with(at[0], "QFE")) return false;
+    StationPressure q;
+    int used = 1;
+    const std::string_view value(at[0] + 3);
+    if (value.size() == 3 && all_digits(value)) {
+        q.mmhg = static_cast<std::int16_t>(antoi(value));
+    } else if (!station_pressure(at, q, used)) {
+        return false;
+    }
+    if (!r.station_pressure.reported()) r.station_pressure = q;
+    pos += used;
+    return true;
+}
+
 // DVR/[M|P]nnnnFT | DVR/nnnnV[P]nnnnFT (feet).
 bool isDVR(char** at, DecodedReport& r, int& pos) {
     const char* token = at[0];
@@ -1486,12 +1529,13 @@ constexpr RemarkRow REMARK_CHAIN[] = {
     {offer<isVISNO>, chars("V"), reset_visno},
     {offer<isCHINO>, chars("C"), reset_chino},
     {offer<isDVR>, chars("D"), reset_dvr},
+    {offer<isQFE>, chars("Q"), nullptr},
 };
-static_assert(std::size(REMARK_CHAIN) == 48);
+static_assert(std::size(REMARK_CHAIN) == 49);
 
 // Bit k of ROWS_BY_FIRST[c]: row k can take a token that begins with c.  A
 // remark token is offered only to those rows (in chain order) instead of to
-// all 48, most of which would turn it down by its first character
+// all of its rows, most of which would turn it down by its first character
 // (bench_remarks).
 constexpr std::uint64_t EVERY_ROW = (std::uint64_t{1} << std::size(REMARK_CHAIN)) - 1;
 constexpr auto ROWS_BY_FIRST = [] {

@@ -112,6 +112,7 @@ bool isPNO(char** at, DecodedReport& record, int& pos);
 bool isVISNO(char** at, DecodedReport& record, int& pos);
 bool isCHINO(char** at, DecodedReport& record, int& pos);
 bool isDVR(char** at, DecodedReport& record, int& pos);
+bool isQFE(char** at, DecodedReport& record, int& pos);
 bool isGR(char** at, DecodedReport& record, int& pos);
 bool isVIRGA(char** at, DecodedReport& record, int& pos);
 

@@ -761,10 +761,18 @@ void set_day(RunOptions& opt, char* value) {
     opt.day = date_value(opt, "-d", value, false, opt.notes.day);
     opt.day_given = true;
 }
-// An empty report (a script's unset variable) counts as none.
+// An empty report (a script's unset variable) counts as none, and so does
+// one of blanks only (white space and nothing to decode).
 void set_report_text(RunOptions& opt, const char* option, const char* value) {
     opt.metar_text = value;
     if (*value == '\0') say_value(opt, option, value, "an empty report, nothing to decode");
+    const char* c = value;
+    while (*c != '\0' && is_metar_separator(*c)) ++c;
+    if (*value != '\0' && *c == '\0') {
+        const std::string quoted = "\"" + opt.metar_text + "\"";
+        say_value(opt, option, quoted.c_str(), "a report of blanks only, nothing to decode");
+        opt.metar_text.clear();
+    }
 }
 void set_metar(RunOptions& opt, char* value) { set_report_text(opt, "--metar", value); }
 void set_metarwx(RunOptions& opt, char* value) {

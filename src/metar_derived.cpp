@@ -30,6 +30,13 @@ std::optional<int> ceiling_feet(const DecodedReport& r) {
     return lowest;
 }
 
+float prevailing_miles(const DecodedReport& r) {
+    const Visibility& v = r.conditions.visibility;
+    // "M1/4SM" is held as 0 in the field; its value is a quarter of a mile.
+    if (v.unit == DistanceUnit::StatuteMiles && v.bound == Bound::LessThan) return v.value;
+    return r.prevail_vsby_sm;
+}
+
 std::optional<int> visibility_metres(const DecodedReport& r) {
     double metres = 0.0;
     if (is_set(r.prevail_vsby_m)) {
@@ -37,7 +44,7 @@ std::optional<int> visibility_metres(const DecodedReport& r) {
     } else if (is_set(r.prevail_vsby_km)) {
         metres = r.prevail_vsby_km * 1000.0;
     } else if (is_set(r.prevail_vsby_sm)) {
-        metres = r.prevail_vsby_sm * METRES_PER_STATUTE_MILE;
+        metres = prevailing_miles(r) * METRES_PER_STATUTE_MILE;
     } else if (is_set(r.cavok)) {
         return 10000;
     } else {
@@ -49,8 +56,93 @@ std::optional<int> visibility_metres(const DecodedReport& r) {
 
 bool sky_reported(const DecodedReport& r) { return is_set(r.cloud[0].cloud_type) || is_set(r.cavok); }
 
+std::optional<int> unknown_ceiling_floor(const DecodedReport& r) {
+    const Conditions& c = r.conditions;
+    int floor = 0;
+    for (int n = 0; n < c.cloud_count; ++n) {
+        const CloudLayer& layer = c.clouds[n];
+        const bool ceiling = std::strcmp(layer.cover, "BKN") == 0 || std::strcmp(layer.cover, "OVC") == 0 ||
+                             std::strcmp(layer.cover, "VV") == 0 || layer.oktas >= 5;
+        if (layer.height_code == UNSET_SHORT) {
+            if (ceiling) return floor;
+            continue;
+        }
+        // The layers stand from the lowest up: one of unknown height after a
+        // ceiling is above it.
+        if (ceiling) return std::nullopt;
+        floor = layer_height_ft(layer);
+    }
+    return std::nullopt;
+}
+
+bool ceiling_unknown(const DecodedReport& r) { return unknown_ceiling_floor(r).has_value(); }
+
+namespace {
+
+// The categories a value allows, from the least to the most severe (in the
+// order of FlightCategory).
+struct CategorySpan {
+    FlightCategory best = FlightCategory::VFR;
+    FlightCategory worst = FlightCategory::LIFR;
+};
+
+FlightCategory category_of_miles(double miles) {
+    // The visibility is compared to 0.01 mile, so that "3SM" (4,828 m) is 3.
+    const double sm = std::round(miles * 100.0) / 100.0;
+    if (sm < 1.0) return FlightCategory::LIFR;
+    if (sm < 3.0) return FlightCategory::IFR;
+    if (sm <= 5.0) return FlightCategory::MVFR;
+    return FlightCategory::VFR;
+}
+
+FlightCategory category_of_feet(int feet) {
+    if (feet < 500) return FlightCategory::LIFR;
+    if (feet < 1000) return FlightCategory::IFR;
+    if (feet <= 3000) return FlightCategory::MVFR;
+    return FlightCategory::VFR;
+}
+
+FlightCategory more_severe(FlightCategory a, FlightCategory b) { return a > b ? a : b; }
+
+// The prevailing visibility in metres and its bound: the record's, else the
+// value a group beside it gave ("P4000", a visibility with a bound).
+CategorySpan visibility_span(const DecodedReport& r) {
+    const Visibility& v = r.conditions.visibility;
+    std::optional<int> metres = visibility_metres(r);
+    if (!metres && v.reported() && !v.missing()) {
+        const double factor = v.unit == DistanceUnit::Kilometres   ? 1000.0
+                              : v.unit == DistanceUnit::StatuteMiles ? METRES_PER_STATUTE_MILE
+                                                                     : 1.0;
+        metres = static_cast<int>(nearest_whole(v.value * factor));
+    }
+    if (!metres) return {};  // not reported: any category
+    const FlightCategory c = category_of_miles(*metres / METRES_PER_STATUTE_MILE);
+    // More than a value: that value's category or a better one; less than
+    // it: that category or a worse one.
+    if (v.bound == Bound::MoreThan) return {FlightCategory::VFR, c};
+    if (v.bound == Bound::LessThan) return {c, FlightCategory::LIFR};
+    return {c, c};
+}
+
+CategorySpan ceiling_span(const DecodedReport& r) {
+    if (!sky_reported(r) && r.conditions.cloud_count == 0) return {};  // not reported: any category
+    const std::optional<int> feet = ceiling_feet(r);
+    const FlightCategory c = feet ? category_of_feet(*feet) : FlightCategory::VFR;
+    // A broken layer of unknown height may be the ceiling, as low as the
+    // layer below it.
+    if (const std::optional<int> floor = unknown_ceiling_floor(r)) return {c, more_severe(c, category_of_feet(*floor))};
+    return {c, c};
+}
+
+}  // namespace
+
 std::optional<FlightCategory> flight_category(const DecodedReport& r) {
-    return flight_category_of(visibility_metres(r), ceiling_feet(r), sky_reported(r));
+    const CategorySpan vis = visibility_span(r);
+    const CategorySpan ceiling = ceiling_span(r);
+    const FlightCategory best = more_severe(vis.best, ceiling.best);
+    const FlightCategory worst = more_severe(vis.worst, ceiling.worst);
+    if (best != worst) return std::nullopt;
+    return best;
 }
 
 std::optional<FlightCategory> flight_category_of(std::optional<int> vis_m, std::optional<int> ceiling, bool sky) {
@@ -110,7 +202,11 @@ std::optional<Altimeter> altimeter_both(const DecodedReport& r) {
     }
     if (hpa) {
         a.has_hpa = true;
-        a.hpa_tenths = r.altimeter_hpa * 10LL;
+        a.hpa_tenths = r.altimeter_tenths_hpa != UNSET_SHORT ? r.altimeter_tenths_hpa : r.altimeter_hpa * 10LL;
+    } else if (r.second_altimeter_hpa != UNSET_SHORT) {
+        // "A2957 Q1001": the hectopascals as reported, not converted.
+        a.has_hpa = true;
+        a.hpa_tenths = r.second_altimeter_hpa * 10LL;
     } else if (plausible(r.altimeter_inhg)) {
         a.has_hpa = true;
         a.hpa_tenths = nearest_whole(r.altimeter_inhg * HPA_PER_INHG * 10.0);

@@ -20,22 +20,40 @@ constexpr double METRES_PER_STATUTE_MILE = 1609.344;
 // vertical visibility, whichever is lower.
 std::optional<int> ceiling_feet(const DecodedReport& r);
 
+// The prevailing visibility in statute miles as reported, with "M1/4SM"
+// (held as 0 in prevail_vsby_sm) a quarter of a mile, less than which it
+// is; UNSET_FLOAT without a visibility in miles.
+float prevailing_miles(const DecodedReport& r);
+
 // The prevailing visibility in whole metres, from the unit it was reported
 // in (metres; kilometres; statute miles at 1,609.344 m); with CAVOK and no
 // visibility group, 10,000 (10 km or more).
 std::optional<int> visibility_metres(const DecodedReport& r);
 
+// Whether a broken or overcast layer or a vertical visibility of unknown
+// height was reported ("BKN///", "VV///") below any ceiling of known height
+// (the layers stand from the lowest up): the ceiling may be lower than
+// ceiling_feet says, or be there where it says none.  unknown_ceiling_floor
+// gives then the lowest it can be, in feet: the height of the layer below
+// the unknown one ("FEW025 BKN///": 2,500), 0 without one.
+bool ceiling_unknown(const DecodedReport& r);
+std::optional<int> unknown_ceiling_floor(const DecodedReport& r);
+
 // The flight category by the FAA's thresholds, from the ceiling and the
 // prevailing visibility: LIFR below 500 ft or below 1 statute mile; IFR 500
 // to below 1,000 ft or 1 to below 3 miles; MVFR 1,000 to 3,000 ft or 3 to 5
 // miles; VFR above both.  A sky reported without a ceiling (CLR, SKC, NSC,
-// CAVOK, layers below broken) counts as no limit; a value not reported does
-// not restrict.  Nothing when neither the visibility nor the sky is reported.
+// CAVOK, layers below broken) counts as no limit.  Only where the reported
+// values decide it: a value not reported, a visibility of "more than"
+// ("P4000") or "less than", and a layer of unknown height (ceiling_unknown)
+// each allow a span of categories, and without one category common to all
+// of them there is none ("BKN003" is LIFR whatever the visibility; "////
+// CLR" has none).  enum order: from the least to the most severe.
 enum class FlightCategory { VFR, MVFR, IFR, LIFR };
 std::optional<FlightCategory> flight_category(const DecodedReport& r);
-// The same from the values flight_category reads (a printer that has them
-// already): visibility_metres, ceiling_feet, and whether a sky condition or
-// CAVOK was reported.
+// The category of the values alone (a value not reported does not
+// restrict): visibility_metres, ceiling_feet, and whether a sky condition
+// or CAVOK was reported.
 std::optional<FlightCategory> flight_category_of(std::optional<int> visibility_m, std::optional<int> ceiling_ft,
                                                  bool sky_reported);
 bool sky_reported(const DecodedReport& r);
@@ -50,9 +68,10 @@ std::string_view flight_category_name(FlightCategory c);
 // percent, 0 to 1000.
 std::optional<int> relative_humidity_tenths(const DecodedReport& r);
 
-// The altimeter setting in both units: as reported in its own unit, and
-// converted at HPA_PER_INHG into the other (hectopascals to 0.1, inches of
-// mercury to 0.01).  Nothing without an "A" or "Q" group.  A reported
+// The altimeter setting in both units: as reported in its own unit (a "Q"
+// group with its tenths, "Q1016.8"; a "Q" group after the "A" group,
+// "A2957 Q1001"), and else converted at HPA_PER_INHG from the other
+// (hectopascals to 0.1, inches of mercury to 0.01).  Nothing without an "A" or "Q" group.  A reported
 // value outside 0 to 10,000 of its unit (a fault of the report) is not
 // converted.
 struct Altimeter {

@@ -199,7 +199,7 @@ void visibility(JsonWriter& w, const DecodedReport& r) {
                      is_set(r.vsby_direction) || body_visibility_reported(r);
     object_field(w, "visibility", any, [&] {
         // Sixteenths of a mile exactly (5/8 is 0.625; the text shows 0.62).
-        real_field(w, "distance_sm", r.prevail_vsby_sm, 4);
+        real_field(w, "distance_sm", prevailing_miles(r), 4);
         real_field(w, "distance_m", r.prevail_vsby_m, 2);
         real_field(w, "distance_km", r.prevail_vsby_km, 2);
         text_field(w, "direction", r.vsby_direction);
@@ -345,8 +345,9 @@ void derived(JsonWriter& w, const DecodedReport& r) {
     const std::optional<int> feet = ceiling_feet(r);
     const std::optional<int> metres = visibility_metres(r);
     if (feet) w.MemberInt("ceiling_ft", *feet);
+    if (ceiling_unknown(r)) w.MemberTrue("ceiling_unknown");
     if (metres) w.MemberInt("visibility_m", *metres);
-    if (const std::optional<FlightCategory> c = flight_category_of(metres, feet, sky_reported(r))) {
+    if (const std::optional<FlightCategory> c = flight_category(r)) {
         w.MemberPlainString("flight_category", flight_category_name(*c));
     }
     if (const std::optional<int> rh = relative_humidity_tenths(r)) tenths_field(w, "relative_humidity_percent", *rh);

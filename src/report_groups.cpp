@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "stspack2.hpp"
+#include "value_ranges.hpp"
 
 // Compass points in the order of their codes (1 to 8).
 const char* const COMPASS_POINTS[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
@@ -89,6 +90,15 @@ double speed_mph(int speed, SpeedUnit unit) {
         case SpeedUnit::KilometresPerHour: return speed * MPH_PER_KMH;
         default: return static_cast<double>(kt2mi(static_cast<float>(speed)));
     }
+}
+
+bool plausible(const Wind& wind) {
+    using namespace value_ranges;
+    const ValueRange speeds = wind.unit == SpeedUnit::MetresPerSecond     ? WIND_SPEED_MPS
+                              : wind.unit == SpeedUnit::KilometresPerHour ? WIND_SPEED_KMH
+                                                                          : WIND_SPEED_KT;
+    auto fits = [](std::int16_t value, ValueRange range) { return value == UNSET_SHORT || in_range(value, range); };
+    return fits(wind.direction_deg, WIND_DIRECTION_DEG) && fits(wind.speed, speeds) && fits(wind.gust, speeds);
 }
 
 bool wind_group(const char* token, Wind& wind) {
@@ -681,6 +691,25 @@ bool colour_state(const char* token, ColourState& colour) {
         return true;
     }
     return false;
+}
+
+// ---- Ranges -----------------------------------------------------------------------
+
+bool within_ranges(const char* token) {
+    if (token == nullptr) return true;
+    if (Wind w; wind_group(token, w)) return plausible(w);
+    if (CloudLayer layer; cloud_layer(token, layer)) {
+        // A fourth digit after the cover makes a height beyond the three
+        // digits of hundreds of feet ("SCT10000", "FEW0012").
+        const std::string_view t(token);
+        return !(t.size() > 6 && digits(t, 3, 4));
+    }
+    if (RunwayVisualRange r; runway_visual_range(token, r)) {
+        const value_ranges::ValueRange values = r.feet ? value_ranges::RVR_FT : value_ranges::RVR_M;
+        return (r.value == UNSET_SHORT || value_ranges::in_range(r.value, values)) &&
+               (r.max_value == UNSET_SHORT || value_ranges::in_range(r.max_value, values));
+    }
+    return true;
 }
 
 // ---- Conditions ------------------------------------------------------------------

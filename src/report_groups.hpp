@@ -59,8 +59,13 @@ double speed_mph(int speed, SpeedUnit unit);
 // dddff(f)[Gff(f)]UNIT with UNIT "KT", "MPS" or "KMH": ddd three digits,
 // "VRB" or "///"; a speed of two or three digits or "//"; a gust of two or
 // three digits.  The variable-direction forms are those of VRBff, VRBfff,
-// VRBfffGfff, VRBffGff and VRBffGfff.  The whole token must fit.
+// VRBfffGfff, VRBffGff and VRBffGfff.  The whole token must fit.  (Its
+// values are not checked against their ranges: see plausible and
+// within_ranges.)
 bool wind_group(const char* token, Wind& wind);
+// Whether the wind's direction, speed and gust (those reported) lie in
+// their ranges (value_ranges): a wind group outside them is not taken.
+bool plausible(const Wind& wind);
 
 // Where cumulonimbus or towering cumulus stand, as some reports write it
 // after the altimeter: "CB/S", "CB/NE/E/SE", "TCU/N/W".
@@ -163,6 +168,13 @@ int layer_height_ft(const CloudLayer& layer);
 // "///CB" and "///TCU"; n oktas of a genus and its height ("5SC021",
 // "1AC090").
 bool cloud_layer(const char* token, CloudLayer& layer);
+
+// Whether a token that wind_group, cloud_layer or runway_visual_range takes
+// holds values within their ranges (value_ranges): a wind's direction and
+// speeds (plausible), a layer's three digits of height, a runway visual
+// range's values in its unit.  Any other token passes.  A report's decoder
+// takes no group that fails it.
+bool within_ranges(const char* token);
 
 // ---- Runway visual range ------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "line_reader.hpp"
 #include "standard_output.hpp"
 #include "station_name.hpp"
+#include "stspack2.hpp"
 
 namespace {
 
@@ -26,6 +27,15 @@ constexpr std::size_t OUTPUT_CHUNK = 64 * 1024;
 // feeds, /dev/zero).  The bound counts the line without its end (a line feed,
 // or a carriage return and a line feed).
 constexpr std::size_t MAX_LINE = 1024 * 1024;
+
+// Whether a line holds nothing but the separators of a report's tokens
+// (white space, NULs): no report, which a file skips as it skips an empty
+// line.
+bool is_blank_line(std::string_view line) {
+    for (const char c : line)
+        if (c != '\0' && !ascii_isspace(static_cast<unsigned char>(c))) return false;
+    return true;
+}
 
 // Writes all of the n bytes at data to fd; 0, or the system error of the
 // write that failed (a closed descriptor, a full disk).
@@ -111,7 +121,9 @@ bool decode_report_lines(const char* path, bool json, const LineDecoder& decoder
                  "line longer than " + std::to_string(MAX_LINE) + " bytes, skipped");
             continue;
         }
-        if (line.empty()) continue;
+        // A line of blanks only (white space, NULs) holds no report: it
+        // gives nothing, as an empty line does.
+        if (is_blank_line(line)) continue;
         if (json) {
             decoder.json(json_out, line, decoder.context);
             if (live || json_out.GetSize() >= OUTPUT_CHUNK) write_error = write_out(out_fd, json_out);

@@ -115,7 +115,11 @@ const WindCase WIND_CASES[] = {
     {"18022G29KT", true, 0, 180, 22, 29},
     {"180100KT", true, 0, 180, 100, U},     // three-digit speed
     {"180100G120KT", true, 0, 180, 100, 120},
-    {"99015KT", true, 0, 990, 15, U},       // no range check
+    {"99015KT", false, 0, U, U, U},         // direction beyond 360
+    {"36100KT", false, 0, U, U, U},
+    {"31504KT", false, 0, U, U, U},         // not in tens of degrees
+    {"230930KT", false, 0, U, U, U},        // speed beyond 250 kt
+    {"360250G250KT", true, 0, 360, 250, 250},
     {"VRB05KT", true, 1, U, 5, U},
     {"VRB100KT", true, 1, U, 100, U},
     {"VRB100G135KT", true, 1, U, 100, 135},
@@ -459,7 +463,9 @@ const SkyCase SKY_CASES[] = {
     {{"VV0045"}, 0, "", U},
     {{"NCD"}, 0, "", U},
     {{"SCT0A5"}, 0, "", U},
-    {{"BKN99999999"}, 1, "BKN:-:999", U},          // height beyond the int range: no value
+    {{"BKN99999999"}, 0, "", U},                   // more than three digits of height
+    {{"SCT10000"}, 0, "", U},
+    {{"BKN10024/16"}, 0, "", U},
 };
 
 TEST(SkyCondition, LayersAndVerticalVisibility) {
@@ -515,7 +521,10 @@ const TempCase TEMP_CASES[] = {
     {"28/A12", false, U, U},
     {"MM/MM", false, U, U},
     {"2809", false, U, U},
-    {"123/456", true, 123, 456},    // no range check
+    {"123/456", false, U, U},       // beyond -90 to 60 degrees
+    {"28/222", false, U, U},
+    {"60/M90", true, 60, -90},
+    {"61/10", false, U, U},
     // Parts without any digit give no value; a token with neither value is
     // not a temperature group.
     {"//", false, U, U},

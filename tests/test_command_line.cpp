@@ -330,6 +330,9 @@ TEST(CommandLine, EmptyArgumentsAreShownAsQuotes) {
         {{"-y", "", "28.6N"}, "ephemix: -y \"\": not a whole number, read as 0\n"},
         {{"", "28.6N", "77.2E"}, "ephemix: \"\": neither an option nor a coordinate, ignored\n"},
         {{"--metar", ""}, "ephemix: --metar \"\": an empty report, nothing to decode\n"},
+        // Blanks only: no report either.
+        {{"--metar", "  "}, "ephemix: --metar \"  \": a report of blanks only, nothing to decode\n"},
+        {{"--metarwx", " "}, "ephemix: --metarwx \" \": a report of blanks only, nothing to decode\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -338,6 +341,7 @@ TEST(CommandLine, EmptyArgumentsAreShownAsQuotes) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     }
     testing::internal::CaptureStderr();
+    EXPECT_TRUE(parse({"--metar", " \t\r\n"}).opt.metar_text.empty());
     EXPECT_DOUBLE_EQ(parse({"-t", ""}).opt.tz_hours, 0.0);
     testing::internal::GetCapturedStderr();
 }

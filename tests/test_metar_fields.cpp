@@ -95,7 +95,7 @@ std::set<std::string, std::less<>> table_paths() {
     // The members that no text line shows: values computed from the report
     // and the remark visibilities in metres (the text shows them under the
     // miles label; as_printed puts them back).
-    std::set<std::string, std::less<>> out = {"input", "ceiling_ft", "visibility_m", "flight_category",
+    std::set<std::string, std::less<>> out = {"input", "ceiling_ft", "ceiling_unknown", "visibility_m", "flight_category",
                                               "relative_humidity_percent", "remarks.tower_visibility_m",
                                               "remarks.surface_visibility_m", "remarks.variable_visibility.min_m",
                                               "remarks.variable_visibility.max_m",
@@ -359,10 +359,27 @@ void rename_member(Json& object, const char* from, const char* to, Json::Allocat
 // otherwise by design: each change is checked as it is undone.
 void as_printed(rapidjson::Document& doc, const DecodedReport& r) {
     auto& a = doc.GetAllocator();
+    // "M1/4SM" is a quarter of a mile, less than which the visibility is;
+    // the text shows the field's 0.
+    if (doc.HasMember("visibility") && doc["visibility"].HasMember("less_than") &&
+        doc["visibility"].HasMember("distance_sm") && r.prevail_vsby_sm == 0.0f) {
+        EXPECT_EQ(doc["visibility"]["distance_sm"].GetDouble(), 0.25);
+        doc["visibility"]["distance_sm"].SetDouble(0.0);
+    }
+    // A "Q" group's tenths, which the text leaves out.
+    if (r.altimeter_tenths_hpa != UNSET_SHORT && doc.HasMember("altimeter_hpa")) {
+        EXPECT_EQ(doc["altimeter_hpa"].GetDouble(), r.altimeter_tenths_hpa / 10.0);
+        doc["altimeter_hpa"].SetInt(r.altimeter_hpa);
+    }
     // The altimeter setting in the unit not reported is converted.
     if (!is_set(r.altimeter_inhg_present) && doc.HasMember("altimeter_inhg")) {
         EXPECT_NEAR(doc["altimeter_inhg"].GetDouble(), r.altimeter_hpa / 33.8639, 0.0051);
         doc.RemoveMember("altimeter_inhg");
+    }
+    // A "Q" group after the "A" group gives the hectopascals as reported.
+    if (!is_set(r.altimeter_hpa_present) && r.second_altimeter_hpa != UNSET_SHORT && doc.HasMember("altimeter_hpa")) {
+        EXPECT_EQ(doc["altimeter_hpa"].GetDouble(), r.second_altimeter_hpa);
+        doc.RemoveMember("altimeter_hpa");
     }
     if (!is_set(r.altimeter_hpa_present) && doc.HasMember("altimeter_hpa")) {
         EXPECT_NEAR(doc["altimeter_hpa"].GetDouble(), r.altimeter_inhg * 33.8639, 0.051);

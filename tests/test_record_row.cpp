@@ -42,6 +42,30 @@ TEST(Derived, CeilingVisibilityAndFlightCategory) {
         {"LFPG 141850Z 24012KT 9999 6SC020 08/08 Q1013", 2000, 9999, "MVFR"},
         // Neither visibility nor sky: no category.
         {"KABC 141853Z 30009KT 28/09 A2996", -1, -1, nullptr},
+        // Only where the reported values decide it: one missing value leaves
+        // none, unless the other gives LIFR whatever it is.
+        {"KLVK 141853Z 30009KT //// CLR 28/09 A2996", -1, -1, nullptr},
+        {"SCMK 230000Z AUTO 24006KT 9999 28/09 Q1014", -1, 9999, nullptr},
+        {"SCMK 230000Z AUTO 24006KT NCD 28/09 Q1014", -1, -1, nullptr},
+        {"KLVK 141853Z 30009KT //// BKN003 28/09 A2996", 300, -1, "LIFR"},
+        {"KLVK 141853Z 30009KT 1/2SM 28/09 A2996", -1, 805, "LIFR"},
+        // "M1/4SM": less than a quarter of a mile, 402 m.
+        {"K6L4 171656Z AUTO 00000KT M1/4SM FG VV000 14/14 A3002", 0, 402, "LIFR"},
+        // More than 4 km: anything from IFR to VFR.
+        {"UUEE 141850Z 24005MPS P4000 SKC 08/08 Q1013", -1, -1, nullptr},
+        // A layer of unknown height below any known ceiling may be the
+        // ceiling, from the layer under it up.
+        {"KABC 141853Z 30009KT 10SM FEW025 BKN/// 28/09 A2996", -1, 16093, nullptr},
+        {"KABC 141853Z 30009KT 2SM FEW025 BKN/// 28/09 A2996", -1, 3219, "IFR"},
+        {"KABC 141853Z 30009KT 10SM VV/// 28/09 A2996", -1, 16093, nullptr},
+        {"KABC 141853Z 30009KT 1/2SM VV/// 28/09 A2996", -1, 805, "LIFR"},
+        {"ULAA 131830Z 08003MPS 2000 SN BKN005 OVC/// M02/M02 Q0980", 500, 2000, "IFR"},
+        // A layer after the temperature group, after weather outside North
+        // America, after a layer that is no layer: a layer all the same.
+        {"EGLL 171700Z 24012KT 9999 15/13 OVC004 Q1011", 400, 9999, "LIFR"},
+        {"EGLL 171700Z 24012KT 4000 BR BKN000 07/06 Q1012", 0, 4000, "LIFR"},
+        {"KABC 141853Z 30009KT 4SM BR BKN000 OVC010 07/06 A2996", 1000, 6437, "MVFR"},
+        {"MROC 141853Z 30009KT 9999 SCT018 F020CB BKN080 27/20 Q1012", 8000, 9999, "VFR"},
     };
     for (const Case& c : cases) {
         const DecodedReport r = decoded(c.report);

@@ -82,8 +82,13 @@ TEST(RemarkGroups, TornadicActivityStationTypePeakWindWindShift) {
          "peak_wind_dir=185, peak_wind_speed=150, peak_wind_hour=13, peak_wind_minute=45"},
         {REC(isPeakWind), "PKWND 18515/1530", true, 2,
          "peak_wind_dir=185, peak_wind_speed=15, peak_wind_hour=15, peak_wind_minute=30"},
-        {REC(isPeakWind), "PK WND 185/12345", true, 3,
-         "peak_wind_dir=185, peak_wind_speed=0, peak_wind_hour=123, peak_wind_minute=45"},
+        // An hour past 23 (and, below, a direction past 360 and 99:99):
+        // no peak wind, nothing taken.
+        {REC(isPeakWind), "PK WND 185/12345", false, 0, ""},
+        {REC(isPeakWind), "PK WND 99999/9999", false, 0, ""},
+        {REC(isPeakWind), "PK WND 36015/2460", false, 0, ""},
+        {REC(isWindShift), "WSHFT 9999 FROPA", false, 1, ""},
+        {REC(isWindShift), "WSHFT 2359 FROPA", true, 3, "wind_shift_hour=23, wind_shift_minute=59, fropa=1"},
         {REC(isPeakWind), "PK WND 18515", false, 2, ""},
         {REC(isPeakWind), "PKWND 18515", false, 1, ""},
         {REC(isPeakWind), "PK", false, 0, ""},
@@ -480,6 +485,34 @@ TEST(RemarkGroups, IndicatorsDispatchVisualRangeHailVirga) {
         {REC(isVIRGA), "VIRGA", false, 1, "virga=1"},
     };
     run_cases(cases);
+}
+
+// The station pressure of Russian and CIS reports in the remarks: mmHg and
+// hPa, mmHg alone, and the body's forms; the first one given is kept, and
+// a token of another shape is no group.
+TEST(RemarkGroups, StationPressureInRemarks) {
+    const struct {
+        const char* remarks;
+        bool taken;
+        int mmhg, hpa_tenths;
+    } cases[] = {
+        {"QFE744/0992", true, 744, 9920},
+        {"QFE744", true, 744, UNSET_SHORT},
+        {"QFE 987.7", true, UNSET_SHORT, 9877},
+        {"QFE744/0992 QFE750", true, 744, 9920},
+        {"QFE74", false, UNSET_SHORT, UNSET_SHORT},
+        {"QFE744/09", false, UNSET_SHORT, UNSET_SHORT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remarks);
+        const std::string report = std::string("UUEE 171700Z 24005MPS 9999 BKN035 15/13 Q1011 RMK ") + c.remarks;
+        static DecodedReport r;
+        static DecodeTrace trace;
+        ASSERT_EQ(DcdMETAR(report, r, trace), 0);
+        EXPECT_EQ(trace.unparsed.empty(), c.taken);
+        EXPECT_EQ(r.station_pressure.mmhg, c.mmhg);
+        EXPECT_EQ(r.station_pressure.hpa_tenths, c.hpa_tenths);
+    }
 }
 
 }  // namespace

@@ -49,6 +49,23 @@ const WindCase WIND_CASES[] = {
     {"VRB//KT", false, SpeedUnit::None, 0, US, US, US},
 };
 
+// The groups a report's decoder refuses for their values: a wind, layer or
+// runway visual range outside its range; others pass whatever they hold.
+TEST(WithinRanges, WindLayerAndRunwayVisualRange) {
+    const struct {
+        const char* token;
+        bool want;
+    } cases[] = {
+        {"36025G250KT", true}, {"36100KT", false}, {"41085KT", false}, {"230930KT", false},
+        {"31504KT", false},  // not in tens of degrees
+        {"VRB100G128MPS", true}, {"VRB100G135MPS", false}, {"180100G463KMH", true}, {"180100G464KMH", false},
+        {"/////KT", true}, {"SCT999", true}, {"SCT10000", false}, {"BKN10024/16", false}, {"FEW0012", false},
+        {"BKN030CB", true}, {"R28L/6000FT", true}, {"R28L/6500FT", false}, {"R08/P2000U", true},
+        {"R08/3700", false}, {"R08/////", true}, {"Q1013", true}, {"28/222", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(within_ranges(c.token), c.want) << c.token;
+}
+
 TEST(WindGroup, EveryUnitInEveryShape) {
     for (const auto& c : WIND_CASES) {
         SCOPED_TRACE(c.token);

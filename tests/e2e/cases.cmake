@@ -40,6 +40,10 @@ ephemix_e2e(NAME metar_no_station EXPECTED metar_no_station.out WORKDIR ${NO_STA
   ARGS --metar "1935Z KPIT")
 ephemix_e2e(NAME metarwx_no_station EXPECTED metarwx_no_station.out WORKDIR ${NO_STATIONS}
   ARGS --metarwx "metar KPIT")
+# A forecast is no report: error 13, and a line that names --taf.
+ephemix_e2e(NAME metar_forecast EXPECTED metar_forecast.out WORKDIR ${NO_STATIONS}
+  ENV "STDERR=ephemix: METAR error 13: the text is a forecast (TAF), not a METAR report: decode it with --taf"
+  ARGS --metar "EGLL 171700Z 1718/1824 24012KT 9999 BKN035 TEMPO 1718/1722 SHRA")
 
 # Every ASCII white-space character separates tokens, and the input banner
 # shows each as a space: a line break in the text once forged a "temperature"
@@ -328,9 +332,9 @@ json_check(sky_berlin_1880 sky ARGS ${BERLIN_1880})
 ephemix_e2e(NAME metar_klax_json EXPECTED metar_klax.json WORKDIR ${NO_STATIONS} ARGS --metar ${KLAX_RICH} --json)
 ephemix_e2e(NAME metar_kbpi_json_stations EXPECTED metar_kbpi_stations.json
   WORKDIR ${PROJECT_SOURCE_DIR}/data ARGS --metarwx ${KBPI_CORPUS} --json)
-# A file of reports: an empty line gives nothing, a CR LF line end is one
-# line end, a report that does not decode gives its error output, a line of
-# blanks and the last line without its line feed are reports.
+# A file of reports: an empty line and a line of blanks give nothing, a CR
+# LF line end is one line end, a report that does not decode gives its error
+# output, the last line without its line feed is a report.
 set(REPORTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/reports/mixed.txt)
 # Without a station directory, that is said once for the whole file.
 ephemix_e2e(NAME report_file_text EXPECTED report_file_text.out WORKDIR ${NO_STATIONS}
@@ -412,7 +416,8 @@ unwritten(report_file_json --metarwx-file metar/corpus.txt --json)
 # in place of the NULs before a NUL ended the line's text (the banner shows a
 # space), and the JSON lines are that version's with the NULs kept in
 # "input" as \u0000.  Lines: a NUL between groups, one at the start, a line
-# of NULs, two NULs and a CR LF end, one at the end without a line feed.
+# of NULs (blanks only: nothing), two NULs and a CR LF end, one at the end
+# without a line feed.
 set(NUL_REPORTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/reports/nul.txt)
 ephemix_e2e(NAME report_file_nul EXPECTED report_file_nul.out WORKDIR ${NO_STATIONS}
   ARGS --metar-file ${NUL_REPORTS})
