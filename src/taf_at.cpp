@@ -33,9 +33,12 @@ void apply_conditions(Conditions& base, const Conditions& change) {
 TafHour forecast_at(const TafReport& report, std::int64_t at) {
     TafHour hour;
     hour.at = at;
+    hour.cancelled = report.cancelled;
+    hour.nil = report.nil;
     if (!report.valid_from.resolved || !report.valid_to.resolved) return hour;
     if (at < report.valid_from.instant || at >= report.valid_to.instant) return hour;
     hour.in_validity = 1;
+    if (hour.cancelled || hour.nil) return hour;
     hour.prevailing = report.periods[0].conditions;
     for (int k = 1; k < report.period_count; ++k) {
         const TafPeriod& p = report.periods[k];

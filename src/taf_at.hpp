@@ -12,7 +12,9 @@
 //   - a TEMPO, INTER or PROB group is in force from the start of its
 //     period up to (not including) its end; its category is that of the
 //     prevailing conditions with its groups applied as a BECMG's are;
-//   - an instant outside the validity [start, end) has no forecast.
+//   - an instant outside the validity [start, end) has no forecast;
+//   - a cancelled ("CNL") or missing ("NIL") TAF forecasts nothing at any
+//     instant: the hour says which, with no prevailing conditions.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,8 @@ struct TafHour {
     static constexpr int MAX_TEMPORARY = TafReport::MAX_PERIODS;
     std::int64_t at = 0;
     std::uint8_t in_validity = 0;
+    std::uint8_t cancelled = 0;  // the TAF is "CNL": nothing is forecast
+    std::uint8_t nil = 0;        // the TAF is "NIL": nothing is forecast
     std::uint8_t temporary_count = 0;
     Conditions prevailing;
     const char* prevailing_category = "";

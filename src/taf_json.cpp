@@ -182,12 +182,15 @@ void report_fields(JsonWriter& w, const TafReport& r, std::string_view text) {
 
 void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
     instant_field(w, "at_utc", hour.at);
-    if (!hour.in_validity) {
+    if (hour.in_validity) {
+        w.MemberTrue("in_validity");
+    } else {
         w.PlainKey("in_validity");
         w.Bool(false);
-        return;
     }
-    w.MemberTrue("in_validity");
+    if (hour.nil) w.MemberTrue("nil");
+    if (hour.cancelled) w.MemberTrue("cancelled");
+    if (!hour.in_validity || hour.nil || hour.cancelled) return;
     w.MemberObject("prevailing");
     conditions_fields(w, hour.prevailing);
     if (hour.prevailing_category[0] != '\0') w.MemberPlainString("flight_category", hour.prevailing_category);

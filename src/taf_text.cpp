@@ -260,7 +260,9 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
     out.append("forecast_at          : ");
     out.append(rfc3339_utc(hour.at));
     out.push_back('\n');
-    if (!hour.in_validity) {
+    flag_line(out, "NIL REPORT          : TRUE\n", hour.nil);
+    flag_line(out, "CANCELLED REPORT    : TRUE\n", hour.cancelled);
+    if (!hour.in_validity || hour.cancelled || hour.nil) {
         out.append("NO FORECAST         : TRUE\n");
         return;
     }

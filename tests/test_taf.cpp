@@ -158,6 +158,30 @@ TEST(TafAt, PrevailingAndTemporary) {
     EXPECT_EQ(forecast_at(r, june(3, 11)).in_validity, 0);
 }
 
+// A cancelled or missing TAF forecasts nothing, inside its validity or not.
+TEST(TafAt, CancelledAndMissing) {
+    struct Case {
+        const char* text;
+        std::uint8_t cancelled, nil;
+    };
+    const Case cases[] = {
+        {"TAF AMD EGLL 041200Z 0412/0518 CNL", 1, 0},
+        {"TAF EGLL 041100Z 0412/0518 NIL", 0, 1},
+        {"FBSP 040300Z 0412/0518 08004KT NIL", 0, 1},
+        {"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TafReport& r = decode(c.text);
+        for (const std::int64_t at : {june(4, 15), june(6, 0)}) {
+            const TafHour h = forecast_at(r, at);
+            EXPECT_EQ(h.cancelled, c.cancelled) << c.text;
+            EXPECT_EQ(h.nil, c.nil) << c.text;
+            const bool forecast = h.in_validity && !c.cancelled && !c.nil;
+            EXPECT_EQ(h.prevailing_category[0] != '\0', forecast) << c.text << " at " << at;
+        }
+    }
+}
+
 TEST(TafAt, FlightCategoryBounds) {
     struct Case {
         const char* groups;

@@ -534,6 +534,11 @@ ephemix_e2e(NAME taf_cor EXPECTED taf_cor.out WORKDIR ${NO_STATIONS}
 # A cancellation, in the shape of an amended TAF's header.
 ephemix_e2e(NAME taf_cnl EXPECTED taf_cnl.out WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF AMD FAGG 071900Z 0718/0818 CNL" --reference-date 2023-06)
+# A cancelled or missing TAF forecasts nothing at any hour, and says why.
+ephemix_e2e(NAME taf_at_cnl EXPECTED taf_at_cnl.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF AMD FAGG 071900Z 0718/0818 CNL" --reference-date 2023-06 --at 2023-06-07T20:00Z)
+ephemix_e2e(NAME taf_hourly_nil_json EXPECTED taf_hourly_nil.json WORKDIR ${NO_STATIONS}
+  ARGS --taf "FBSP 220300Z 2206/2208 08004KT NIL" --reference-date 2022-10 --hourly --json)
 # Groups no recogniser takes are listed last; the remark text is kept.
 ephemix_e2e(NAME taf_unparsed_remarks EXPECTED taf_unparsed_remarks.out WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF AMD KSKF 051000Z 0510/0616 01006KT 9999 SKC QNH2984INS WND 18009KT AFT 0520 BECMG 0610/0611 32005KT 9999 SKC QNH2990INS TX26/0521Z TN12/0512Z RMK NXT FCST BY 06Z" --reference-date 2023-04)
