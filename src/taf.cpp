@@ -60,11 +60,11 @@ bool issue_time(std::string_view t, bool z_optional, TafTime& at) {
     return true;
 }
 
-// "FMddhhmm", "FMdd,hhmm" (as some write it).
+// "FMddhhmm", "FMddhhmmZ", "FMdd,hhmm" (as some write it).
 bool from_time(std::string_view t, TafTime& at) {
     if (!t.starts_with("FM")) return false;
     int d = 0, h = 0, m = 0;
-    if (t.size() == 8 && digits_at(t, 2, 6)) {
+    if ((t.size() == 8 || (t.size() == 9 && t[8] == 'Z')) && digits_at(t, 2, 6)) {
         d = number_at(t, 2, 2), h = number_at(t, 4, 2), m = number_at(t, 6, 2);
     } else if (t.size() == 9 && digits_at(t, 2, 2) && t[4] == ',' && digits_at(t, 5, 4)) {
         d = number_at(t, 2, 2), h = number_at(t, 5, 2), m = number_at(t, 7, 2);
@@ -157,10 +157,60 @@ bool forecaster_serial(std::string_view t) {
     return t.size() == 7 && t[0] == 'F' && (t[1] == 'N' || t[1] == 'S') && digits_at(t, 2, 5);
 }
 
-// "PROB30", "PROB40" (and any PROBnn), into percent.
+// "PROB30", "PROB40" (and any PROBnn), and "PROB030" with a leading zero,
+// into percent.
 bool probability(std::string_view t, int& percent) {
-    if (t.size() != 6 || !t.starts_with("PROB") || !digits_at(t, 4, 2)) return false;
-    percent = number_at(t, 4, 2);
+    if (!t.starts_with("PROB")) return false;
+    if (t.size() == 6 && digits_at(t, 4, 2)) {
+        percent = number_at(t, 4, 2);
+        return true;
+    }
+    if (t.size() == 7 && t[4] == '0' && digits_at(t, 5, 2)) {
+        percent = number_at(t, 5, 2);
+        return true;
+    }
+    return false;
+}
+
+// Weather written in two tokens or with two descriptors, where the meaning
+// is plain: "VC TS", "VC SH", "VC RA", "VC -RA" (the vicinity apart from
+// its phenomenon) give one group, "VCTS", "-VCRA"; "TSSHRA", "-TSSHRA", "TSSH" (a
+// thunderstorm with showers) give two, "TS" and "SHRA" (the intensity goes
+// with the showers' precipitation).  `used` is set to the tokens taken.
+bool split_weather(const char* const* tok, Conditions& c, int& used) {
+    const std::string_view t(tok[0]);
+    char text[32];
+    if (t == "VC") {
+        if (tok[1] == nullptr) return false;
+        const std::string_view next(tok[1]);
+        if (next.empty() || next.size() > 20) return false;
+        // "VC -RA": the intensity is written before the VC ("-VCRA").
+        const std::size_t sign = next[0] == '-' || next[0] == '+' ? 1 : 0;
+        text[0] = next[0];
+        std::memcpy(text + sign, "VC", 2);
+        std::memcpy(text + sign + 2, next.data() + sign, next.size() - sign);
+        text[2 + next.size()] = '\0';
+        WeatherGroup g;
+        if (!weather_group(text, g)) return false;
+        if (!c.add_weather(g)) return false;
+        used = 2;
+        return true;
+    }
+    const std::size_t sign = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (t.size() > 20 || t.substr(sign, 4) != "TSSH") return false;
+    // The showers' group: the intensity, then "SH" and what follows.
+    std::size_t n = 0;
+    if (sign != 0) text[n++] = t[0];
+    const std::string_view rest = t.substr(sign + 2);
+    std::memcpy(text + n, rest.data(), rest.size());
+    text[n + rest.size()] = '\0';
+    WeatherGroup thunder;
+    WeatherGroup showers;
+    if (!weather_group("TS", thunder) || !weather_group(text, showers)) return false;
+    if (c.weather_count + 2 > Conditions::MAX_WEATHER) return false;
+    c.add_weather(thunder);
+    c.add_weather(showers);
+    used = 1;
     return true;
 }
 
@@ -390,7 +440,16 @@ private:
                                                                    tk_.offset[first]);
                 }
                 r_.remarks_given = 1;
+                // The temperatures and the forecaster's serial that US
+                // military TAFs write after their closing note ("AUTOMATED
+                // SENSOR METWATCH 2207 TIL 2407 TX34/2219Z TN27/2212Z
+                // FN00298") are read too; the note is kept whole.
+                if (t != "RMK") note_groups(first);
                 return;
+            }
+            if (t == "WND") {
+                i += wind_note(i, *current);
+                continue;
             }
             if (t == "NIL") {
                 r_.nil = 1;
@@ -427,6 +486,59 @@ private:
         }
     }
 
+    // The temperature groups and the serial among the tokens from `first`.
+    void note_groups(int first) {
+        for (int k = first; k < tk_.count; ++k) {
+            const std::string_view t(tk_.token[k]);
+            TafTemperature temperature;
+            if (temperature_group(t, temperature)) {
+                if (r_.temperature_count < TafReport::MAX_TEMPERATURES) {
+                    r_.temperatures[r_.temperature_count++] = temperature;
+                }
+            } else if (!is_set(r_.serial) && forecaster_serial(t)) {
+                std::memcpy(r_.serial, t.data(), 7);
+            }
+        }
+    }
+
+    // A US military wind note at i ("WND"): "WND 18009KT AFT 0520", the wind
+    // from that day and hour on (a period of its own, which the groups after
+    // it do not join), or "WND 340V040", the variation of the current
+    // period's wind.  The tokens taken: 1 (the word alone, untaken) when
+    // neither follows.
+    int wind_note(int i, TafPeriod& current) {
+        if (i + 1 >= tk_.count) {
+            unparsed(i);
+            return 1;
+        }
+        const std::string_view next(tk_.token[i + 1]);
+        if (current.wind_from_deg == UNSET_SHORT && next.size() == 7 && next[3] == 'V' && digits_at(next, 0, 3) &&
+            digits_at(next, 4, 3)) {
+            current.wind_from_deg = static_cast<std::int16_t>(number_at(next, 0, 3));
+            current.wind_to_deg = static_cast<std::int16_t>(number_at(next, 4, 3));
+            return 2;
+        }
+        Wind wind;
+        if (i + 3 < tk_.count && std::strcmp(tk_.token[i + 2], "AFT") == 0 && wind_group(tk_.token[i + 1], wind)) {
+            const std::string_view when(tk_.token[i + 3]);
+            if (when.size() == 4 && digits_at(when, 0, 4)) {
+                const int d = number_at(when, 0, 2), h = number_at(when, 2, 2);
+                if (d >= 1 && d <= 31 && h <= 24) {
+                    TafPeriod* p = open_period(TafPeriodKind::WindFrom);
+                    if (p == nullptr) {
+                        unparsed(i);
+                        return 1;
+                    }
+                    p->from = day_hour_minute(d, h, 0);
+                    p->conditions.wind = wind;
+                    return 4;
+                }
+            }
+        }
+        unparsed(i);
+        return 1;
+    }
+
     // One group of a period at i; i is moved past what it takes.
     bool group(int& i, TafPeriod& p) {
         const std::string_view t(tk_.token[i]);
@@ -437,6 +549,10 @@ private:
         }
         if (weather_alternatives(t, p.conditions)) {
             ++i;
+            return true;
+        }
+        if (split_weather(tk_.token + i, p.conditions, used)) {
+            i += used;
             return true;
         }
         // "FEW030 CB": the cloud type apart from its layer.
@@ -574,6 +690,7 @@ const char* taf_period_code(TafPeriodKind kind) {
         case TafPeriodKind::Temporary: return "TEMPO";
         case TafPeriodKind::Probable: return "PROB";
         case TafPeriodKind::Intermittent: return "INTER";
+        case TafPeriodKind::WindFrom: return "WND";
     }
     return "";
 }

@@ -37,9 +37,10 @@ enum class TafPeriodKind : std::uint8_t {
     Temporary,     // "TEMPO ddhh/ddhh"
     Probable,      // "PROB30 ddhh/ddhh" (the probability of the conditions)
     Intermittent,  // "INTER ddhh/ddhh"
+    WindFrom,      // "WND dddffKT AFT ddhh" (US military): the wind from then on
 };
 
-// "BASE", "FM", "BECMG", "TEMPO", "PROB", "INTER".
+// "BASE", "FM", "BECMG", "TEMPO", "PROB", "INTER", "WND".
 const char* taf_period_code(TafPeriodKind kind);
 
 // Icing ("6IhhhT") or turbulence ("5BhhhT") in a layer: the intensity code,

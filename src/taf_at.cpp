@@ -46,12 +46,16 @@ TafHour forecast_at(const TafReport& report, std::int64_t at) {
             if (p.from.resolved && p.from.instant <= at) hour.prevailing = p.conditions;
         } else if (p.kind == TafPeriodKind::Becoming) {
             if (p.end_resolved && p.end <= at) apply_conditions(hour.prevailing, p.conditions);
+        } else if (p.kind == TafPeriodKind::WindFrom) {
+            if (p.from.resolved && p.from.instant <= at) hour.prevailing.wind = p.conditions.wind;
         }
     }
     hour.prevailing_category = flight_category(hour.prevailing);
     for (int k = 1; k < report.period_count; ++k) {
         const TafPeriod& p = report.periods[k];
-        if (p.kind == TafPeriodKind::From || p.kind == TafPeriodKind::Becoming) continue;
+        if (p.kind == TafPeriodKind::From || p.kind == TafPeriodKind::Becoming || p.kind == TafPeriodKind::WindFrom) {
+            continue;
+        }
         if (!p.from.resolved || !p.end_resolved || at < p.from.instant || at >= p.end) continue;
         Conditions effective = hour.prevailing;
         apply_conditions(effective, p.conditions);

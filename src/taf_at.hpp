@@ -9,6 +9,8 @@
 //     period and then replaces each group it gives (the wind, the
 //     visibility, the weather, the clouds; NSW ends the weather, CAVOK
 //     stands for the visibility, the weather and the clouds);
+//   - a US military wind note ("WND 18009KT AFT 0520") replaces the wind
+//     from its time on;
 //   - a TEMPO, INTER or PROB group is in force from the start of its
 //     period up to (not including) its end; its category is that of the
 //     prevailing conditions with its groups applied as a BECMG's are;

@@ -105,6 +105,79 @@ TEST(Taf, MalformedGroups) {
     EXPECT_EQ(r.valid_from.instant, june(12, 23));
 }
 
+std::string weather_codes(const Conditions& c) {
+    std::string out;
+    char code[16];
+    for (int k = 0; k < c.weather_count; ++k) {
+        if (!out.empty()) out += ' ';
+        out.append(code, weather_code(c.weather[k], code));
+    }
+    return out;
+}
+
+// The forms real TAFs use: an FM time with its Z, the temperatures and
+// serial after a US military closing note, VC apart from its phenomenon, a
+// thunderstorm with showers in one group, PROB030, the wind notes.
+TEST(Taf, FormsOfRealTafs) {
+    struct Case {
+        const char* text;
+        TafPeriodKind kind;  // of the last period
+        std::int64_t from;   // its start (0: not checked)
+        int direction_deg;   // its wind's direction (UNSET_SHORT: none)
+        const char* weather; // its weather codes
+        int temperatures;
+        const char* serial;
+        const char* untaken;
+    };
+    const Case cases[] = {
+        {"TAF KNIP 221100Z 2212/2318 18008KT 9999 SCT030 FM221300Z 31010G15KT 9999 BKN025", TafPeriodKind::From,
+         june(22, 13), 310, "", 0, "", ""},
+        {"TAF KNPA 0807/0907 VRB06KT 9999 FEW020 AUTOMATED SENSOR METWATCH 0807 TIL 0811 TX30/0820Z "
+         "TN20/0812Z FN00172",
+         TafPeriodKind::Base, 0, UNSET_SHORT, "", 2, "FN00172", ""},
+        {"TAF KNZY 0907/1007 33009KT 9000 BR OVC007 AUTOMATED SENSOR METWATCH 0907 TIL 0915 TX19/0923Z "
+         "TN11/0913Z COR 1050 FS30190",
+         TafPeriodKind::Base, 0, 330, "BR", 2, "FS30190", ""},
+        {"TAF KBLV 041100Z 0412/0518 24010KT 6SM VC RA SCT020CB VC TS", TafPeriodKind::Base, 0, 240, "VCRA VCTS",
+         0, "", ""},
+        {"TAF KBLV 041100Z 0412/0518 24010KT P6SM VC -RA", TafPeriodKind::Base, 0, 240, "-VCRA", 0, "", ""},
+        {"TAF KXXX 041100Z 0412/0518 24010KT 3000 TSSHRA BKN010CB", TafPeriodKind::Base, 0, 240, "TS SHRA", 0, "",
+         ""},
+        {"TAF KXXX 041100Z 0412/0518 24010KT 3000 -TSSHRA TEMPO 0414/0416 TSSH", TafPeriodKind::Temporary,
+         june(4, 14), UNSET_SHORT, "TS SH", 0, "", ""},
+        {"TAF KXXX 041100Z 0412/0518 24010KT 9999 PROB030 0414/0418 4000 SHRA", TafPeriodKind::Probable,
+         june(4, 14), UNSET_SHORT, "SHRA", 0, "", ""},
+        {"TAF KSKF 041000Z 0410/0516 01006KT 9999 SKC WND 18009KT AFT 0420 QNH2984INS", TafPeriodKind::WindFrom,
+         june(4, 20), 180, "", 0, "", ""},
+        {"TAF KXXX 041000Z 0410/0516 01006KT 9999 SKC WND VRB06KT", TafPeriodKind::Base, 0, 10, "", 0, "",
+         "WND VRB06KT"},
+    };
+    for (const Case& c : cases) {
+        const TafReport& r = decode(c.text);
+        const TafPeriod& last = r.periods[r.period_count - 1];
+        EXPECT_EQ(last.kind, c.kind) << c.text;
+        if (c.from != 0) {
+            EXPECT_EQ(last.from.instant, c.from) << c.text;
+        }
+        EXPECT_EQ(last.conditions.wind.direction_deg, c.direction_deg) << c.text;
+        EXPECT_EQ(weather_codes(last.conditions), c.weather) << c.text;
+        EXPECT_EQ(r.temperature_count, c.temperatures) << c.text;
+        EXPECT_STREQ(r.serial, c.serial) << c.text;
+        EXPECT_EQ(unparsed(r, c.text), c.untaken) << c.text;
+    }
+    // The QNH after a wind note stays with the period before it.
+    const TafReport& note = decode(cases[8].text);
+    EXPECT_EQ(note.periods[0].qnh_inhg_hundredths, 2984);
+    // A wind note changes the prevailing wind from its time on.
+    EXPECT_EQ(forecast_at(note, june(4, 19)).prevailing.wind.direction_deg, 10);
+    EXPECT_EQ(forecast_at(note, june(4, 20)).prevailing.wind.direction_deg, 180);
+    // "WND 340V040": the variation of the current period's wind.
+    const TafReport& variation = decode("TAF KXXX 041000Z 0410/0516 01006KT 9999 SKC WND 340V040");
+    EXPECT_EQ(variation.periods[0].wind_from_deg, 340);
+    EXPECT_EQ(variation.periods[0].wind_to_deg, 40);
+    EXPECT_EQ(variation.unparsed.count, 0);
+}
+
 TEST(Taf, HourTwentyFourAndMonthEnd) {
     // 3024 ends at 00:00 on 1 July; a time in the next month is found.
     const TafReport& r = decode("TAF LIPQ 300500Z 3006/0112 VRB05KT CAVOK BECMG 3022/0102 22010KT");
