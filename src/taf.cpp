@@ -619,14 +619,23 @@ private:
                 r_.valid_from.resolved = 1;
             }
         }
-        if (!r_.valid_from.resolved) return;
+        if (!r_.valid_from.resolved) {
+            if (r_.valid_from.given()) r_.validity_problem = TafValidityProblem::StartUnknown;
+            r_.periods[0].from = r_.valid_from;
+            r_.periods[0].to = r_.valid_to;
+            return;
+        }
         const std::int64_t start = r_.valid_from.instant;
         // Times within the validity are found from a little before its start.
         const std::int64_t anchor = start - SECONDS_PER_DAY_INT;
         resolve_near(r_.valid_to, anchor);
+        if (r_.valid_to.given() && !r_.valid_to.resolved) r_.validity_problem = TafValidityProblem::EndUnknown;
         // A validity that would end before it begins ("0112/1018", written
-        // for 0112/0218) has no known end.
-        if (r_.valid_to.resolved && r_.valid_to.instant <= start) r_.valid_to.resolved = 0;
+        // for 0112/0218), or when it begins, has no known end.
+        if (r_.valid_to.resolved && r_.valid_to.instant <= start) {
+            r_.valid_to.resolved = 0;
+            r_.validity_problem = TafValidityProblem::EndNotAfterStart;
+        }
         for (int k = 0; k < r_.temperature_count; ++k) resolve_near(r_.temperatures[k].at, anchor);
         TafPeriod& base = r_.periods[0];
         base.from = r_.valid_from;
@@ -703,6 +712,7 @@ bool decode_taf(std::string_view text, const ReportReference& ref, TafReport& re
     report.taf_word = report.amended = report.corrected = report.nil = report.cancelled = 0;
     report.period_count = report.temperature_count = 0;
     report.issued = report.valid_from = report.valid_to = TafTime{};
+    report.validity_problem = TafValidityProblem::None;
     std::memset(report.serial, 0, sizeof report.serial);
     report.remarks = TokenSpan{};
     report.remarks_given = 0;
@@ -711,6 +721,16 @@ bool decode_taf(std::string_view text, const ReportReference& ref, TafReport& re
     report.periods[0] = EMPTY_PERIOD;
     Decoder decoder(tokens, report);
     return decoder.run(ref);
+}
+
+const char* taf_validity_problem_text(TafValidityProblem problem) {
+    switch (problem) {
+        case TafValidityProblem::StartUnknown: return "no date near the issue time has the validity's start day";
+        case TafValidityProblem::EndUnknown: return "the validity's end day is not within a week of its start";
+        case TafValidityProblem::EndNotAfterStart: return "the validity ends before it begins, or when it begins";
+        case TafValidityProblem::None: break;
+    }
+    return "";
 }
 
 const char* bound_name(Bound bound) {

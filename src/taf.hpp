@@ -90,6 +90,17 @@ struct TafTemperature {
     TafTime at;
 };
 
+// Why a written validity has no instants.
+enum class TafValidityProblem : std::uint8_t {
+    None,
+    StartUnknown,      // no date near the issue (or in the reference month) has the start's day ("31" in June)
+    EndUnknown,        // no day of the week from the start has the end's day
+    EndNotAfterStart,  // "0518/0412", "0412/0412"
+};
+
+// What is wrong, in words ("" for None).
+const char* taf_validity_problem_text(TafValidityProblem problem);
+
 struct TafReport {
     static constexpr int MAX_PERIODS = 24;
     static constexpr int MAX_TEMPERATURES = 6;
@@ -101,6 +112,7 @@ struct TafReport {
     std::uint8_t cancelled = 0;   // "CNL": the forecast is cancelled
     std::uint8_t period_count = 0;
     std::uint8_t temperature_count = 0;
+    TafValidityProblem validity_problem = TafValidityProblem::None;
     TafTime issued;
     TafTime valid_from;
     TafTime valid_to;

@@ -15,6 +15,16 @@ void instant_field(JsonWriter& w, JsonKey key, std::int64_t instant) {
 void time_field(JsonWriter& w, JsonKey key, const TafTime& t) {
     if (t.resolved) instant_field(w, key, t.instant);
 }
+// A time as written ({"day":4,"hour":24}), for a time that has no instant,
+// so that the JSON keeps what the text shows.
+void written_field(JsonWriter& w, JsonKey key, const TafTime& t) {
+    if (t.resolved || !t.given()) return;
+    w.MemberObject(key);
+    w.MemberInt("day", t.day);
+    w.MemberInt("hour", t.hour);
+    if (t.minute > 0) w.MemberInt("minute", t.minute);
+    w.EndObject();
+}
 
 // The station object, written once per station and reused.
 std::string_view station_object(const char* id) {
@@ -93,6 +103,8 @@ void period_times(JsonWriter& w, const TafPeriod& p) {
     if (p.inter) w.MemberTrue("inter");
     time_field(w, "from_utc", p.from);
     if (p.end_resolved) instant_field(w, "to_utc", p.end);
+    written_field(w, "from", p.from);
+    if (!p.end_resolved) written_field(w, "to", p.to);
 }
 
 void period_fields(JsonWriter& w, const TafPeriod& p) {
@@ -151,6 +163,11 @@ void report_fields(JsonWriter& w, const TafReport& r, std::string_view text) {
     time_field(w, "issued_utc", r.issued);
     time_field(w, "valid_from_utc", r.valid_from);
     time_field(w, "valid_to_utc", r.valid_to);
+    written_field(w, "valid_from", r.valid_from);
+    written_field(w, "valid_to", r.valid_to);
+    if (r.validity_problem != TafValidityProblem::None) {
+        w.MemberPlainString("validity_problem", taf_validity_problem_text(r.validity_problem));
+    }
     if (r.amended) w.MemberTrue("amended");
     if (r.corrected) w.MemberTrue("corrected");
     if (r.nil) w.MemberTrue("nil");
@@ -166,6 +183,7 @@ void report_fields(JsonWriter& w, const TafReport& r, std::string_view text) {
                                                                                 : "plain");
             w.MemberInt("temperature_c", t.celsius);
             time_field(w, "at_utc", t.at);
+            written_field(w, "at", t.at);
             w.EndObject();
         }
         w.EndArray();
@@ -241,7 +259,7 @@ std::size_t format_rfc3339_utc(char* out, std::int64_t seconds) {
 void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& query) {
     static TafReport report;
     static JsonWriter w;
-    const bool ok = decode_taf(text, query.reference, report);
+    const bool ok = decode_taf(text, taf_reference(query), report);
     w.Reset(out);
     w.StartObject();
     write_json_string(w, "input", text);

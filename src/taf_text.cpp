@@ -281,11 +281,30 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
     }
 }
 
+ReportReference taf_reference(const TafQuery& query) {
+    ReportReference ref = query.reference;
+    if (query.at_given && !ref.month_given()) ref.now = query.at;
+    return ref;
+}
+
+std::string taf_problem(std::string_view text, const TafQuery& query) {
+    static TafReport report;
+    if (!decode_taf(text, taf_reference(query), report)) {
+        return "the forecast must start with a station identifier such as EGLL, after TAF, TAF AMD or TAF COR";
+    }
+    std::string why = taf_validity_problem_text(report.validity_problem);
+    if (!why.empty()) {
+        append_format(why, " (%.2d%.2d/%.2d%.2d)", report.valid_from.day, report.valid_from.hour, report.valid_to.day,
+                      report.valid_to.hour);
+    }
+    return why;
+}
+
 void taf_text_report(std::string& out, std::string_view text, const TafQuery& query) {
     banner(out, text);
     out.push_back('\n');
     static TafReport report;
-    decode_taf(text, query.reference, report);
+    decode_taf(text, taf_reference(query), report);
     if (!query.at_given && !query.hourly) {
         append_taf(out, report, text);
         return;

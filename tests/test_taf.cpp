@@ -187,6 +187,50 @@ TEST(Taf, HourTwentyFourAndMonthEnd) {
     EXPECT_EQ(end.valid_to.instant, june(7, 0));
 }
 
+// A written validity without instants says why, and its times stay as
+// written.
+TEST(Taf, ValidityWithoutInstants) {
+    struct Case {
+        const char* text;
+        TafValidityProblem problem;
+    };
+    const Case cases[] = {
+        {"TAF EGLL 041100Z 0412/0518 24010KT 9999", TafValidityProblem::None},
+        {"TAF EGLL 041100Z 0518/0412 24010KT 9999", TafValidityProblem::EndNotAfterStart},
+        {"TAF EGLL 041100Z 0412/0412 24010KT 9999", TafValidityProblem::EndNotAfterStart},
+        {"TAF EGLL 301100Z 3112/0112 24010KT 9999", TafValidityProblem::StartUnknown},
+        {"TAF EGLL 041100Z 0412/1512 24010KT 9999", TafValidityProblem::EndUnknown},
+        {"TAF EGLL 041100Z 24010KT 9999", TafValidityProblem::None},
+    };
+    for (const Case& c : cases) {
+        const TafReport& r = decode(c.text);
+        EXPECT_EQ(r.validity_problem, c.problem) << c.text;
+        EXPECT_EQ(taf_validity_problem_text(c.problem)[0] == '\0', c.problem == TafValidityProblem::None);
+        EXPECT_EQ(r.periods[0].from.day, r.valid_from.day) << c.text;
+    }
+}
+
+// With --at and no reference month, the days are those before the --at
+// instant; with a reference month, that month's.
+TEST(TafAt, ReferenceAroundTheInstant) {
+    TafQuery query;
+    query.reference.now = june(30, 0) + 200 * 86400;  // in December
+    query.at_given = true;
+    query.at = june(4, 15);
+    const ReportReference around = taf_reference(query);
+    static TafReport r;
+    decode_taf("TAF EGLL 041100Z 0412/0518 24010KT 9999", around, r);
+    EXPECT_EQ(r.valid_from.instant, june(4, 12));
+    EXPECT_TRUE(forecast_at(r, query.at).in_validity);
+    query.reference = june_reference();
+    query.reference.month = 5;
+    EXPECT_EQ(taf_reference(query).month, 5);
+    query.at_given = false;
+    EXPECT_EQ(taf_reference(query).now, query.reference.now);
+    EXPECT_EQ(taf_problem("garbage text", query).empty(), false);
+    EXPECT_EQ(taf_problem("TAF EGLL 041100Z 0412/0518 24010KT", query), "");
+}
+
 TEST(Taf, BoundsHold) {
     std::string text = "TAF EGLL 041100Z 0412/0518 24010KT 9999";
     for (int k = 0; k < 40; ++k) text += " TEMPO 0414/0418 4000 SHRA";

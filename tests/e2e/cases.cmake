@@ -579,6 +579,20 @@ ephemix_e2e(NAME taf_file_json EXPECTED taf_file.jsonl WORKDIR ${PROJECT_SOURCE_
 ephemix_e2e(NAME taf_bad_reference_date EXPECTED empty.out
   ENV STATUS=2 "STDERR=ephemix: --reference-date 2023-6: write the month as YYYY-MM"
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --reference-date 2023-6)
+# A line that is no TAF, and a validity without instants, get one line on
+# standard error with the reason; the JSON keeps the written validity.
+ephemix_e2e(NAME taf_no_station EXPECTED taf_no_station.out WORKDIR ${NO_STATIONS}
+  ENV "STDERR=ephemix: --taf: the forecast must start with a station identifier such as EGLL, after TAF, TAF AMD or TAF COR"
+  ARGS --taf "garbage text")
+ephemix_e2e(NAME taf_validity_backwards_json EXPECTED taf_validity_backwards.json WORKDIR ${NO_STATIONS}
+  ENV EPHEMIX_STATIONS=${TEST_STATIONS}/stations.txt
+  "STDERR=ephemix: --taf: the validity ends before it begins, or when it begins (0518/0412)"
+  ARGS --taf "TAF EGLL 041100Z 0518/0412 24010KT 9999 BECMG 0414/0416 4000" --reference-date 2023-06 --json)
+# With --at and no --reference-date, an archived TAF's days are those around
+# the --at instant, not around the present moment.
+ephemix_e2e(NAME taf_at_archived EXPECTED taf_at_archived.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF LTFG 220440Z 2206/2215 11006KT CAVOK BECMG 2206/2209 24010KT SCT025" --at 2026-08-22T10:00Z
+       --now 2026-12-17T00:00Z)
 ephemix_e2e(NAME taf_bad_at EXPECTED empty.out
   ENV STATUS=2 "STDERR=ephemix: --at 15:00: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS"
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --at 15:00)
