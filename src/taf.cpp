@@ -763,7 +763,14 @@ double visibility_miles(const Conditions& c) {
     const Visibility& v = c.visibility;
     if (!v.reported() || v.missing()) return -1.0;
     switch (v.unit) {
-        case DistanceUnit::Metres: return v.value >= 9999.0f ? 10000.0 / 1609.344 : v.value / 1609.344;
+        case DistanceUnit::Metres:
+            // 1600, 4800 and 8000 m are the metric forms of the 1, 3 and 5
+            // statute-mile thresholds of the categories (US military TAFs
+            // write them so), and count as those.
+            if (v.value == 1600.0f) return 1.0;
+            if (v.value == 4800.0f) return 3.0;
+            if (v.value == 8000.0f) return 5.0;
+            return v.value >= 9999.0f ? 10000.0 / 1609.344 : v.value / 1609.344;
         case DistanceUnit::Kilometres: return v.value * 1000.0 / 1609.344;
         case DistanceUnit::StatuteMiles: return v.value;
         case DistanceUnit::None: break;
@@ -776,11 +783,11 @@ double visibility_miles(const Conditions& c) {
 const char* flight_category(const Conditions& c) {
     const int ceiling = ceiling_ft(c);
     const double miles = visibility_miles(c);
-    const bool clear_sky = c.cavok != 0 || c.cloud_count > 0;
-    if (miles < 0.0 && ceiling == UNSET_INT && !clear_sky) return "";
     // Each bound: the category when the ceiling or the visibility is below it.
     if ((ceiling != UNSET_INT && ceiling < 500) || (miles >= 0.0 && miles < 1.0)) return "LIFR";
     if ((ceiling != UNSET_INT && ceiling < 1000) || (miles >= 0.0 && miles < 3.0)) return "IFR";
     if ((ceiling != UNSET_INT && ceiling <= 3000) || (miles >= 0.0 && miles <= 5.0)) return "MVFR";
+    // VFR needs a visibility above 5 miles: without one, none is claimed.
+    if (miles < 0.0) return "";
     return "VFR";
 }

@@ -144,5 +144,6 @@ int ceiling_ft(const Conditions& conditions);
 
 // The flight category of a ceiling and visibility: LIFR (ceiling below 500
 // ft or visibility below 1 statute mile), IFR (below 1000 ft or 3 mi), MVFR
-// (to 3000 ft or 5 mi), VFR; "" when the conditions give neither.
+// (to 3000 ft or 5 mi), VFR; "" when the conditions give none, or would be
+// VFR but give no visibility.  1600, 4800 and 8000 m count as 1, 3 and 5 mi.
 const char* flight_category(const Conditions& conditions);

@@ -312,6 +312,13 @@ TEST(TafAt, FlightCategoryBounds) {
         {"TAF XXXX 010000Z 0100/0124 2SM SKC", "IFR"},      {"TAF XXXX 010000Z 0100/0124 5SM SKC", "MVFR"},
         {"TAF XXXX 010000Z 0100/0124 0800 FG VV002", "LIFR"}, {"TAF XXXX 010000Z 0100/0124 CAVOK", "VFR"},
         {"TAF XXXX 010000Z 0100/0124 24010KT", ""},
+        // The metric forms of 1, 3 and 5 statute miles count as those.
+        {"TAF XXXX 010000Z 0100/0124 1600 SKC", "IFR"},   {"TAF XXXX 010000Z 0100/0124 1500 SKC", "LIFR"},
+        {"TAF XXXX 010000Z 0100/0124 4800 SKC", "MVFR"},  {"TAF XXXX 010000Z 0100/0124 4700 SKC", "IFR"},
+        {"TAF XXXX 010000Z 0100/0124 8000 SKC", "MVFR"},  {"TAF XXXX 010000Z 0100/0124 9000 SKC", "VFR"},
+        // Without a visibility no VFR is claimed; a low ceiling still decides.
+        {"TAF EGLL 041100Z 0412/0518 24010KT SCT030", ""}, {"TAF XXXX 010000Z 0100/0124 BKN004", "LIFR"},
+        {"TAF XXXX 010000Z 0100/0124 OVC020", "MVFR"},     {"TAF XXXX 010000Z 0100/0124 BKN040", ""},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(flight_category(decode(c.groups).periods[0].conditions), c.category) << c.groups;
