@@ -1,6 +1,33 @@
 #include "taf_at.hpp"
 
+#include <cstring>
+
+namespace {
+
+// CAVOK's meaning written out: a visibility of 10 km or more (9999), no
+// cloud of significance (NSC: none below 5000 ft or the highest minimum
+// sector altitude, no CB or TCU) and no significant weather.
+void expand_cavok(Conditions& c) {
+    c.cavok = 0;
+    c.visibility = Visibility{};
+    c.visibility.value = 9999.0f;
+    c.visibility.unit = DistanceUnit::Metres;
+    c.visibility.bound = Bound::AtLeast;
+    c.weather_count = 0;
+    c.cloud_count = 0;
+    CloudLayer nsc;
+    std::memcpy(nsc.cover, "NSC", 3);
+    c.add_cloud(nsc);
+}
+
+}  // namespace
+
 void apply_conditions(Conditions& base, const Conditions& change) {
+    // A change that replaces part of CAVOK keeps the rest of its meaning.
+    if (base.cavok && !change.cavok &&
+        (change.visibility.reported() || change.weather_count > 0 || change.cloud_count > 0)) {
+        expand_cavok(base);
+    }
     if (change.cavok) {
         base.cavok = 1;
         base.visibility = Visibility{};

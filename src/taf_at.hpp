@@ -8,7 +8,9 @@
 //     from its time on; a BECMG group counts as done from the end of its
 //     period and then replaces each group it gives (the wind, the
 //     visibility, the weather, the clouds; NSW ends the weather, CAVOK
-//     stands for the visibility, the weather and the clouds);
+//     stands for the visibility, the weather and the clouds, and a change
+//     of some of these keeps the rest of CAVOK's meaning: 9999, NSC, no
+//     weather);
 //   - a US military wind note ("WND 18009KT AFT 0520") replaces the wind
 //     from its time on;
 //   - a TEMPO, INTER or PROB group is in force from the start of its

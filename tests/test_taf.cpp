@@ -299,6 +299,49 @@ TEST(TafAt, CancelledAndMissing) {
     }
 }
 
+// CAVOK partly replaced keeps the rest of its meaning: 9999, NSC, no weather.
+TEST(TafAt, CavokPartlyReplaced) {
+    struct Case {
+        const char* text;
+        std::int64_t at;
+        int temporary;            // the entry checked: -1 the prevailing state
+        float visibility_m;       // UNSET_FLOAT: none
+        const char* first_cover;  // of the first layer
+        const char* weather;
+        const char* category;
+    };
+    const Case cases[] = {
+        // LTFG: a BECMG gives wind and clouds; the visibility stays 10 km or more.
+        {"TAF LTFG 220440Z 2206/2215 11006KT CAVOK BECMG 2206/2209 24010KT SCT025", june(22, 10), -1, 9999.0f, "SCT",
+         "", "VFR"},
+        // LFBD: a PROB30 TEMPO gives only weather.
+        {"TAF LFBD 230500Z 2306/2406 VRB03KT CAVOK PROB30 TEMPO 2306/2309 -TSRA", june(23, 7), 0, 9999.0f, "NSC",
+         "-TSRA", "VFR"},
+        // A visibility alone: the sky stays clear of significant cloud.
+        {"TAF XXXX 230500Z 2306/2406 VRB03KT CAVOK TEMPO 2306/2309 4000 BR", june(23, 7), 0, 4000.0f, "NSC", "BR",
+         "IFR"},
+        // CAVOK again replaces everything.
+        {"TAF XXXX 230500Z 2306/2406 VRB03KT 3000 BR BKN008 BECMG 2306/2308 CAVOK", june(23, 9), -1, UNSET_FLOAT, "",
+         "", "VFR"},
+    };
+    for (const Case& c : cases) {
+        const TafReport& r = decode(c.text);
+        const TafHour h = forecast_at(r, c.at);
+        Conditions state = h.prevailing;
+        const char* category = h.prevailing_category;
+        if (c.temporary >= 0) {
+            ASSERT_GT(h.temporary_count, c.temporary) << c.text;
+            apply_conditions(state, r.periods[h.temporary[c.temporary]].conditions);
+            category = h.temporary_category[c.temporary];
+        }
+        EXPECT_EQ(state.visibility.value, c.visibility_m) << c.text;
+        const std::string cover(state.clouds[0].cover, state.cloud_count > 0 ? strnlen(state.clouds[0].cover, 3) : 0);
+        EXPECT_EQ(cover, c.first_cover) << c.text;
+        EXPECT_EQ(weather_codes(state), c.weather) << c.text;
+        EXPECT_STREQ(category, c.category) << c.text;
+    }
+}
+
 TEST(TafAt, FlightCategoryBounds) {
     struct Case {
         const char* groups;
