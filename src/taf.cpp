@@ -347,6 +347,7 @@ private:
     TafPeriod* open_period(TafPeriodKind kind) {
         if (r_.period_count >= TafReport::MAX_PERIODS) {
             full_ = true;
+            r_.periods_full = 1;
             return nullptr;
         }
         TafPeriod& p = r_.periods[r_.period_count++];
@@ -713,6 +714,7 @@ bool decode_taf(std::string_view text, const ReportReference& ref, TafReport& re
     report.period_count = report.temperature_count = 0;
     report.issued = report.valid_from = report.valid_to = TafTime{};
     report.validity_problem = TafValidityProblem::None;
+    report.periods_full = 0;
     std::memset(report.serial, 0, sizeof report.serial);
     report.remarks = TokenSpan{};
     report.remarks_given = 0;

@@ -102,7 +102,9 @@ enum class TafValidityProblem : std::uint8_t {
 const char* taf_validity_problem_text(TafValidityProblem problem);
 
 struct TafReport {
-    static constexpr int MAX_PERIODS = 24;
+    // Room for twice the change groups of the longest TAFs seen; a TAF with
+    // more keeps the first and says so (periods_full).
+    static constexpr int MAX_PERIODS = 48;
     static constexpr int MAX_TEMPERATURES = 6;
     char station[5] = {};
     std::uint8_t taf_word = 0;    // began with "TAF"
@@ -113,6 +115,7 @@ struct TafReport {
     std::uint8_t period_count = 0;
     std::uint8_t temperature_count = 0;
     TafValidityProblem validity_problem = TafValidityProblem::None;
+    std::uint8_t periods_full = 0;  // a change group found no room: it and what follows are untaken
     TafTime issued;
     TafTime valid_from;
     TafTime valid_to;

@@ -143,6 +143,7 @@ void period_fields(JsonWriter& w, const TafPeriod& p) {
 }
 
 void unparsed_field(JsonWriter& w, const TafReport& r, std::string_view text) {
+    if (r.periods_full) w.MemberTrue("periods_not_kept");
     if (r.unparsed.count == 0) return;
     w.MemberArray("unparsed");
     for (int k = 0; k < r.unparsed.count; ++k) {

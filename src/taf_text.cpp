@@ -181,6 +181,7 @@ void temperature_lines(std::string& out, const TafTemperature& t) {
 }
 
 void unparsed_line(std::string& out, const TafReport& r, std::string_view text) {
+    flag_line(out, "PERIODS NOT KEPT    : TRUE\n", r.periods_full);
     if (r.unparsed.count == 0) return;
     out.append("unparsed             :");
     for (int k = 0; k < r.unparsed.count; ++k) {
@@ -293,6 +294,11 @@ std::string taf_problem(std::string_view text, const TafQuery& query) {
         return "the forecast must start with a station identifier such as EGLL, after TAF, TAF AMD or TAF COR";
     }
     std::string why = taf_validity_problem_text(report.validity_problem);
+    if (report.periods_full) {
+        if (!why.empty()) why += "; ";
+        append_format(why, "more than %d periods: the change groups after them are not kept", TafReport::MAX_PERIODS);
+        return why;
+    }
     if (!why.empty()) {
         append_format(why, " (%.2d%.2d/%.2d%.2d)", report.valid_from.day, report.valid_from.hour, report.valid_to.day,
                       report.valid_to.hour);
@@ -315,4 +321,6 @@ void taf_text_report(std::string& out, std::string_view text, const TafQuery& qu
     if (report.station[0] != '\0') header_lines(out, report);
     if (query.at_given) append_taf_hour(out, report, forecast_at(report, query.at));
     if (query.hourly) for_each_hour(report, [&](std::int64_t at) { append_taf_hour(out, report, forecast_at(report, at)); });
+    // What was not read, as the decoded text lists it.
+    unparsed_line(out, report, text);
 }

@@ -3,6 +3,7 @@
 // for an instant and the flight categories.  Reports from data/taf/.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -233,12 +234,31 @@ TEST(TafAt, ReferenceAroundTheInstant) {
 
 TEST(Taf, BoundsHold) {
     std::string text = "TAF EGLL 041100Z 0412/0518 24010KT 9999";
-    for (int k = 0; k < 40; ++k) text += " TEMPO 0414/0418 4000 SHRA";
+    for (int k = 0; k < 60; ++k) text += " TEMPO 0414/0418 4000 SHRA";
     for (int k = 0; k < 2000; ++k) text += " ZZZ";
     const TafReport& r = decode(text.c_str());
     EXPECT_EQ(r.period_count, TafReport::MAX_PERIODS);
+    EXPECT_EQ(r.periods_full, 1);
     EXPECT_EQ(r.unparsed.count, UnparsedTokens::CAPACITY);
     EXPECT_GT(r.unparsed.more, 2000u - UnparsedTokens::CAPACITY);
+}
+
+// A TAF with 30 TEMPOs keeps them all: the 26th is in force in its hour.
+TEST(Taf, ThirtyTemporaryGroups) {
+    std::string text = "TAF EGLL 010500Z 0106/0218 24010KT 9999 SCT030";
+    for (int k = 0; k < 30; ++k) {
+        char group[64];
+        std::snprintf(group, sizeof group, " TEMPO %.2d%.2d/%.2d%.2d 3000 BR", 1 + (6 + k) / 24, (6 + k) % 24,
+                      1 + (7 + k) / 24, (7 + k) % 24);
+        text += group;
+    }
+    const TafReport& r = decode(text.c_str());
+    EXPECT_EQ(r.period_count, 31);
+    EXPECT_EQ(r.periods_full, 0);
+    const TafHour h = forecast_at(r, june(1, 6 + 25));
+    ASSERT_EQ(h.temporary_count, 1);
+    EXPECT_EQ(h.temporary[0], 26);
+    EXPECT_STREQ(h.temporary_category[0], "IFR");
 }
 
 TEST(Taf, NoStation) {

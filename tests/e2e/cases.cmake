@@ -544,6 +544,9 @@ ephemix_e2e(NAME taf_hourly_nil_json EXPECTED taf_hourly_nil.json WORKDIR ${NO_S
 # Groups no recogniser takes are listed last.
 ephemix_e2e(NAME taf_unparsed_listed EXPECTED taf_unparsed_listed.out WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF LEMD 041100Z 0412/0518 24010KT 9999 SCT030 ROTOR B ECMG 0414/0416 4000" --reference-date 2023-06)
+ephemix_e2e(NAME taf_at_unparsed_listed EXPECTED taf_at_unparsed_listed.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF LEMD 041100Z 0412/0518 24010KT 9999 SCT030 ROTOR B ECMG 0414/0416 4000" --reference-date 2023-06
+       --at 2023-06-04T15:00Z)
 ephemix_e2e(NAME taf_unparsed_remarks EXPECTED taf_unparsed_remarks.out WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF AMD KSKF 051000Z 0510/0616 01006KT 9999 SKC QNH2984INS WND 18009KT AFT 0520 BECMG 0610/0611 32005KT 9999 SKC QNH2990INS TX26/0521Z TN12/0512Z RMK NXT FCST BY 06Z" --reference-date 2023-04)
 # The forecast for one instant: a PROB30 TEMPO in force, and a BECMG done at
