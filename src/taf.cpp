@@ -6,6 +6,7 @@
 
 #include "common.hpp"
 #include "stspack2.hpp"
+#include "value_ranges.hpp"
 
 namespace {
 
@@ -102,12 +103,26 @@ bool temperature_group(std::string_view t, TafTemperature& out) {
     return true;
 }
 
+// A wind whose direction, speed and gust are within the plausible ranges
+// (value_ranges): "93010KT" or "38015KT" is no wind.
+bool wind_plausible(const Wind& w) {
+    if (!w.reported()) return true;
+    const char* unit = w.unit == SpeedUnit::Knots             ? "KT"
+                       : w.unit == SpeedUnit::MetresPerSecond ? "MPS"
+                                                              : "KMH";
+    if (w.direction_deg != UNSET_SHORT && !value_ranges::in_range(w.direction_deg, value_ranges::WIND_DIRECTION_DEG)) {
+        return false;
+    }
+    if (w.speed != UNSET_SHORT && !value_ranges::wind_speed_in_range(w.speed, unit)) return false;
+    return w.gust == UNSET_SHORT || value_ranges::wind_speed_in_range(w.gust, unit);
+}
+
 // "WShhh/dddffKT".
 bool forecast_wind_shear(std::string_view t, ForecastWindShear& out) {
     if (t.size() < 10 || !t.starts_with("WS") || !digits_at(t, 2, 3) || t[5] != '/') return false;
     const std::string wind_text(t.substr(6));
     Wind w;
-    if (!wind_group(wind_text.c_str(), w) || w.direction_deg == UNSET_SHORT) return false;
+    if (!wind_group(wind_text.c_str(), w) || w.direction_deg == UNSET_SHORT || !wind_plausible(w)) return false;
     out.height_hft = static_cast<std::int16_t>(number_at(t, 2, 3));
     out.wind = w;
     return true;
@@ -520,7 +535,8 @@ private:
             return 2;
         }
         Wind wind;
-        if (i + 3 < tk_.count && std::strcmp(tk_.token[i + 2], "AFT") == 0 && wind_group(tk_.token[i + 1], wind)) {
+        if (i + 3 < tk_.count && std::strcmp(tk_.token[i + 2], "AFT") == 0 && wind_group(tk_.token[i + 1], wind) &&
+            wind_plausible(wind)) {
             const std::string_view when(tk_.token[i + 3]);
             if (when.size() == 4 && digits_at(when, 0, 4)) {
                 const int d = number_at(when, 0, 2), h = number_at(when, 2, 2);
@@ -544,7 +560,13 @@ private:
     bool group(int& i, TafPeriod& p) {
         const std::string_view t(tk_.token[i]);
         int used = 1;
+        const bool had_wind = p.conditions.wind.reported();
         if (conditions_group(tk_.token + i, p.conditions, used)) {
+            // A wind out of the plausible ranges is not taken.
+            if (!had_wind && !wind_plausible(p.conditions.wind)) {
+                p.conditions.wind = Wind{};
+                return false;
+            }
             i += used;
             return true;
         }

@@ -152,6 +152,15 @@ TEST(Taf, FormsOfRealTafs) {
          june(4, 20), 180, "", 0, "", ""},
         {"TAF KXXX 041000Z 0410/0516 01006KT 9999 SKC WND VRB06KT", TafPeriodKind::Base, 0, 10, "", 0, "",
          "WND VRB06KT"},
+        // Values out of the plausible ranges are not taken.
+        {"TAF KXXX 041000Z 0410/0516 93010KT 9999 SKC", TafPeriodKind::Base, 0, UNSET_SHORT, "", 0, "", "93010KT"},
+        {"TAF KXXX 041000Z 0410/0516 38015G25KT 9999 SKC", TafPeriodKind::Base, 0, UNSET_SHORT, "", 0, "",
+         "38015G25KT"},
+        {"TAF KXXX 041000Z 0410/0516 36260KT 9999 SKC", TafPeriodKind::Base, 0, UNSET_SHORT, "", 0, "", "36260KT"},
+        {"TAF KXXX 041000Z 0410/0516 36010KT 9999 SKC WS020/93045KT", TafPeriodKind::Base, 0, 360, "", 0, "",
+         "WS020/93045KT"},
+        {"TAF KXXX 041000Z 0410/0516 36010KT 9999 SKC WND 38009KT AFT 0420", TafPeriodKind::Base, 0, 360, "", 0, "",
+         "WND 38009KT AFT 0420"},
     };
     for (const Case& c : cases) {
         const TafReport& r = decode(c.text);
