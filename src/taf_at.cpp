@@ -20,6 +20,18 @@ void expand_cavok(Conditions& c) {
     c.add_cloud(nsc);
 }
 
+// The worse of two categories (LIFR, IFR, MVFR, VFR); "" is none.
+const char* worse_category(const char* a, const char* b) {
+    const auto rank = [](const char* c) {
+        if (c[0] == '\0') return 4;
+        if (c[0] == 'L') return 0;
+        if (c[0] == 'I') return 1;
+        if (c[0] == 'M') return 2;
+        return 3;
+    };
+    return rank(b) < rank(a) ? b : a;
+}
+
 }  // namespace
 
 void apply_conditions(Conditions& base, const Conditions& change) {
@@ -78,6 +90,8 @@ TafHour forecast_at(const TafReport& report, std::int64_t at) {
         }
     }
     hour.prevailing_category = flight_category(hour.prevailing);
+    hour.prevailing_ceiling_ft = ceiling_ft(hour.prevailing);
+    hour.worst_category = hour.prevailing_category;
     for (int k = 1; k < report.period_count; ++k) {
         const TafPeriod& p = report.periods[k];
         if (p.kind == TafPeriodKind::From || p.kind == TafPeriodKind::Becoming || p.kind == TafPeriodKind::WindFrom) {
@@ -88,6 +102,8 @@ TafHour forecast_at(const TafReport& report, std::int64_t at) {
         apply_conditions(effective, p.conditions);
         hour.temporary[hour.temporary_count] = static_cast<std::uint8_t>(k);
         hour.temporary_category[hour.temporary_count] = flight_category(effective);
+        hour.temporary_ceiling_ft[hour.temporary_count] = ceiling_ft(effective);
+        hour.worst_category = worse_category(hour.worst_category, hour.temporary_category[hour.temporary_count]);
         ++hour.temporary_count;
     }
     return hour;

@@ -34,10 +34,15 @@ struct TafHour {
     std::uint8_t temporary_count = 0;
     Conditions prevailing;
     const char* prevailing_category = "";
+    int prevailing_ceiling_ft = UNSET_INT;  // ceiling_ft of the prevailing conditions
+    // The worst category of the prevailing state and every entry in force
+    // ("" when none has one).
+    const char* worst_category = "";
     // The periods (indices into the report's) in force at the instant, and
     // the category of each applied to the prevailing conditions.
     std::uint8_t temporary[MAX_TEMPORARY] = {};
     const char* temporary_category[MAX_TEMPORARY] = {};
+    int temporary_ceiling_ft[MAX_TEMPORARY] = {};
 };
 
 // The conditions `change` gives applied to `base` (as a BECMG group's are).

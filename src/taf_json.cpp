@@ -213,7 +213,9 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
     w.MemberObject("prevailing");
     conditions_fields(w, hour.prevailing);
     if (hour.prevailing_category[0] != '\0') w.MemberPlainString("flight_category", hour.prevailing_category);
+    if (hour.prevailing_ceiling_ft != UNSET_INT) w.MemberInt("ceiling_ft", hour.prevailing_ceiling_ft);
     w.EndObject();
+    if (hour.worst_category[0] != '\0') w.MemberPlainString("worst_flight_category", hour.worst_category);
     if (hour.temporary_count == 0) return;
     w.MemberArray("temporary");
     for (int k = 0; k < hour.temporary_count; ++k) {
@@ -222,6 +224,7 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
         period_times(w, p);
         conditions_fields(w, p.conditions);
         if (hour.temporary_category[k][0] != '\0') w.MemberPlainString("flight_category", hour.temporary_category[k]);
+        if (hour.temporary_ceiling_ft[k] != UNSET_INT) w.MemberInt("ceiling_ft", hour.temporary_ceiling_ft[k]);
         w.EndObject();
     }
     w.EndArray();
@@ -272,8 +275,11 @@ void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& que
         if (!query.at_given && !query.hourly) {
             report_fields(w, report, text);
         } else {
+            time_field(w, "issued_utc", report.issued);
             time_field(w, "valid_from_utc", report.valid_from);
             time_field(w, "valid_to_utc", report.valid_to);
+            if (report.amended) w.MemberTrue("amended");
+            if (report.corrected) w.MemberTrue("corrected");
             if (query.at_given) {
                 w.MemberObject("forecast");
                 hour_fields(w, report, forecast_at(report, query.at));

@@ -272,6 +272,7 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
     out.push_back('\n');
     conditions_lines(out, hour.prevailing);
     if (hour.prevailing_category[0] != '\0') append_format(out, "flight_category      : %s\n", hour.prevailing_category);
+    height_line(out, "ceiling              ", hour.prevailing_ceiling_ft);
     for (int k = 0; k < hour.temporary_count; ++k) {
         const TafPeriod& p = r.periods[hour.temporary[k]];
         period_heading(out, "temporary            : ", p);
@@ -279,7 +280,9 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
         if (hour.temporary_category[k][0] != '\0') {
             append_format(out, "flight_category      : %s\n", hour.temporary_category[k]);
         }
+        height_line(out, "ceiling              ", hour.temporary_ceiling_ft[k]);
     }
+    if (hour.worst_category[0] != '\0') append_format(out, "worst_category       : %s\n", hour.worst_category);
 }
 
 ReportReference taf_reference(const TafQuery& query) {
@@ -318,7 +321,16 @@ void taf_text_report(std::string& out, std::string_view text, const TafQuery& qu
     out.append("#******************************************#\n"
                "#    TAF FORECAST BY THE HOUR              #\n"
                "#******************************************#\n");
-    if (report.station[0] != '\0') header_lines(out, report);
+    if (report.station[0] != '\0') {
+        header_lines(out, report);
+        if (report.issued.given()) {
+            out.append("issued               : ");
+            day_time(out, report.issued);
+            out.push_back('\n');
+        }
+        flag_line(out, "AMENDED REPORT      : TRUE\n", report.amended);
+        flag_line(out, "CORRECTED REPORT    : TRUE\n", report.corrected);
+    }
     if (query.at_given) append_taf_hour(out, report, forecast_at(report, query.at));
     if (query.hourly) for_each_hour(report, [&](std::int64_t at) { append_taf_hour(out, report, forecast_at(report, at)); });
     // What was not read, as the decoded text lists it.

@@ -371,6 +371,33 @@ TEST(TafAt, CavokPartlyReplaced) {
     }
 }
 
+// Each entry has its ceiling, and the hour its worst category.
+TEST(TafAt, CeilingAndWorstCategory) {
+    struct Case {
+        const char* text;
+        std::int64_t at;
+        int prevailing_ceiling;  // feet; UNSET_INT: none
+        int temporary_ceiling;   // of the first entry in force
+        const char* worst;
+    };
+    const char* lbsf = "TAF LBSF 031100Z 0312/0412 10010KT 9999 SCT020 OVC050 TEMPO 0314/0316 3000 SHRA BKN008 "
+                       "PROB30 TEMPO 0315/0316 0800 FG VV002";
+    const Case cases[] = {
+        {lbsf, june(3, 13), 5000, UNSET_INT, "VFR"},
+        {lbsf, june(3, 14), 5000, 800, "IFR"},
+        {lbsf, june(3, 15), 5000, 800, "LIFR"},
+        {"TAF EGLL 041100Z 0412/0518 24010KT SCT030 TEMPO 0414/0418 SCT040", june(4, 15), UNSET_INT, UNSET_INT, ""},
+    };
+    for (const Case& c : cases) {
+        const TafHour h = forecast_at(decode(c.text), c.at);
+        EXPECT_EQ(h.prevailing_ceiling_ft, c.prevailing_ceiling) << c.text << " at " << c.at;
+        if (h.temporary_count > 0) {
+            EXPECT_EQ(h.temporary_ceiling_ft[0], c.temporary_ceiling) << c.text << " at " << c.at;
+        }
+        EXPECT_STREQ(h.worst_category, c.worst) << c.text << " at " << c.at;
+    }
+}
+
 TEST(TafAt, FlightCategoryBounds) {
     struct Case {
         const char* groups;
