@@ -32,6 +32,21 @@ const char* worse_category(const char* a, const char* b) {
     return rank(b) < rank(a) ? b : a;
 }
 
+// The groups beside the conditions that a change in force gives, replacing
+// each that it gives (all of them: an FM, whole).
+void apply_groups(TafPeriod& to, const TafPeriod& change, bool whole) {
+    if (whole || change.wind_shear.reported()) to.wind_shear = change.wind_shear;
+    if (whole || change.qnh_inhg_hundredths != UNSET_SHORT) to.qnh_inhg_hundredths = change.qnh_inhg_hundredths;
+    if (whole || change.wind_from_deg != UNSET_SHORT) {
+        to.wind_from_deg = change.wind_from_deg;
+        to.wind_to_deg = change.wind_to_deg;
+    }
+    if (whole || change.hazard_count > 0) {
+        to.hazard_count = change.hazard_count;
+        for (int k = 0; k < change.hazard_count; ++k) to.hazards[k] = change.hazards[k];
+    }
+}
+
 }  // namespace
 
 void apply_conditions(Conditions& base, const Conditions& change) {
@@ -79,12 +94,19 @@ TafHour forecast_at(const TafReport& report, std::int64_t at) {
     hour.in_validity = 1;
     if (hour.cancelled || hour.nil) return hour;
     hour.prevailing = report.periods[0].conditions;
+    apply_groups(hour.prevailing_groups, report.periods[0], true);
     for (int k = 1; k < report.period_count; ++k) {
         const TafPeriod& p = report.periods[k];
         if (p.kind == TafPeriodKind::From) {
-            if (p.from.resolved && p.from.instant <= at) hour.prevailing = p.conditions;
+            if (p.from.resolved && p.from.instant <= at) {
+                hour.prevailing = p.conditions;
+                apply_groups(hour.prevailing_groups, p, true);
+            }
         } else if (p.kind == TafPeriodKind::Becoming) {
-            if (p.end_resolved && p.end <= at) apply_conditions(hour.prevailing, p.conditions);
+            if (p.end_resolved && p.end <= at) {
+                apply_conditions(hour.prevailing, p.conditions);
+                apply_groups(hour.prevailing_groups, p, false);
+            }
         } else if (p.kind == TafPeriodKind::WindFrom) {
             if (p.from.resolved && p.from.instant <= at) hour.prevailing.wind = p.conditions.wind;
         }

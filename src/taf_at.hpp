@@ -10,7 +10,8 @@
 //     visibility, the weather, the clouds; NSW ends the weather, CAVOK
 //     stands for the visibility, the weather and the clouds, and a change
 //     of some of these keeps the rest of CAVOK's meaning: 9999, NSC, no
-//     weather);
+//     weather); the groups beside the conditions (wind shear, wind
+//     variation, QNH, icing and turbulence) are replaced so too;
 //   - a US military wind note ("WND 18009KT AFT 0520") replaces the wind
 //     from its time on;
 //   - a TEMPO, INTER or PROB group is in force from the start of its
@@ -33,6 +34,10 @@ struct TafHour {
     std::uint8_t nil = 0;        // the TAF is "NIL": nothing is forecast
     std::uint8_t temporary_count = 0;
     Conditions prevailing;
+    // The other groups in force with the prevailing conditions (wind shear,
+    // wind variation, QNH, icing, turbulence), in a period's fields; its
+    // kind, times and conditions are not used.
+    TafPeriod prevailing_groups;
     const char* prevailing_category = "";
     int prevailing_ceiling_ft = UNSET_INT;  // ceiling_ft of the prevailing conditions
     // The worst category of the prevailing state and every entry in force

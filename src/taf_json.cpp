@@ -107,9 +107,8 @@ void period_times(JsonWriter& w, const TafPeriod& p) {
     if (!p.end_resolved) written_field(w, "to", p.to);
 }
 
-void period_fields(JsonWriter& w, const TafPeriod& p) {
-    period_times(w, p);
-    conditions_fields(w, p.conditions);
+// The groups of a period beside its conditions.
+void period_groups(JsonWriter& w, const TafPeriod& p) {
     if (p.wind_from_deg != UNSET_SHORT) {
         w.MemberObject("wind_variation");
         w.MemberInt("direction_min_deg", p.wind_from_deg);
@@ -140,6 +139,12 @@ void period_fields(JsonWriter& w, const TafPeriod& p) {
         }
         w.EndArray();
     }
+}
+
+void period_fields(JsonWriter& w, const TafPeriod& p) {
+    period_times(w, p);
+    conditions_fields(w, p.conditions);
+    period_groups(w, p);
 }
 
 void unparsed_field(JsonWriter& w, const TafReport& r, std::string_view text) {
@@ -212,6 +217,7 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
     if (!hour.in_validity || hour.nil || hour.cancelled) return;
     w.MemberObject("prevailing");
     conditions_fields(w, hour.prevailing);
+    period_groups(w, hour.prevailing_groups);
     if (hour.prevailing_category[0] != '\0') w.MemberPlainString("flight_category", hour.prevailing_category);
     if (hour.prevailing_ceiling_ft != UNSET_INT) w.MemberInt("ceiling_ft", hour.prevailing_ceiling_ft);
     w.EndObject();

@@ -271,6 +271,7 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
     day_time(out, hour.at);
     out.push_back('\n');
     conditions_lines(out, hour.prevailing);
+    period_lines(out, hour.prevailing_groups);
     if (hour.prevailing_category[0] != '\0') append_format(out, "flight_category      : %s\n", hour.prevailing_category);
     height_line(out, "ceiling              ", hour.prevailing_ceiling_ft);
     for (int k = 0; k < hour.temporary_count; ++k) {

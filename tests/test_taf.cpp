@@ -398,6 +398,35 @@ TEST(TafAt, CeilingAndWorstCategory) {
     }
 }
 
+// The groups beside the conditions are in force with them: the base's, an
+// FM's whole, a done BECMG's each as it gives it.
+TEST(TafAt, PrevailingGroups) {
+    const char* text = "TAF KRDR 121000Z 1210/1316 28012KT 9999 OVC060 WS020/30045KT 650605 QNH2955INS "
+                       "BECMG 1214/1215 30015G25KT 9999 BKN020 510003 QNH2961INS 340V040 "
+                       "FM130000 31015KT 9999 BKN070 QNH2975INS";
+    struct Case {
+        std::int64_t at;
+        int shear_hft;  // UNSET_SHORT: none
+        int qnh;
+        int hazards;
+        int wind_from_deg;
+    };
+    const Case cases[] = {
+        {june(12, 12), 20, 2955, 1, UNSET_SHORT},
+        {june(12, 16), 20, 2961, 1, 340},  // the BECMG's turbulence replaces the icing
+        {june(13, 1), UNSET_SHORT, 2975, 0, UNSET_SHORT},
+    };
+    const TafReport& r = decode(text);
+    for (const Case& c : cases) {
+        const TafPeriod& g = forecast_at(r, c.at).prevailing_groups;
+        EXPECT_EQ(g.wind_shear.height_hft, c.shear_hft) << c.at;
+        EXPECT_EQ(g.qnh_inhg_hundredths, c.qnh) << c.at;
+        EXPECT_EQ(g.hazard_count, c.hazards) << c.at;
+        EXPECT_EQ(g.wind_from_deg, c.wind_from_deg) << c.at;
+    }
+    EXPECT_EQ(forecast_at(r, june(12, 16)).prevailing_groups.hazards[0].turbulence, 1);
+}
+
 TEST(TafAt, FlightCategoryBounds) {
     struct Case {
         const char* groups;

@@ -558,6 +558,10 @@ ephemix_e2e(NAME taf_at_becmg_done EXPECTED taf_at_becmg_done.out WORKDIR ${NO_S
   ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-04T02:00Z)
 ephemix_e2e(NAME taf_at_json EXPECTED taf_at_prob_tempo.json WORKDIR ${NO_STATIONS}
   ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at @1667485800 --json)
+# The groups beside the conditions (QNH, icing, turbulence) are in force
+# with them.
+ephemix_e2e(NAME taf_at_military EXPECTED taf_at_military.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_MILITARY} --reference-date 2023-04 --at 2023-04-12T16:30Z)
 ephemix_e2e(NAME taf_at_outside EXPECTED taf_at_outside.out WORKDIR ${NO_STATIONS}
   ARGS --tafwx ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-05T00:00Z)
 ephemix_e2e(NAME taf_hourly EXPECTED taf_hourly.out WORKDIR ${NO_STATIONS}
