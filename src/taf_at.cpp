@@ -116,9 +116,9 @@ TafHour forecast_at(const TafReport& report, std::int64_t at) {
     hour.worst_category = hour.prevailing_category;
     for (int k = 1; k < report.period_count; ++k) {
         const TafPeriod& p = report.periods[k];
-        if (p.kind == TafPeriodKind::From || p.kind == TafPeriodKind::Becoming || p.kind == TafPeriodKind::WindFrom) {
-            continue;
-        }
+        // A BECMG is an entry of its own while it happens: what is being
+        // reached, from its start up to (not including) its end.
+        if (p.kind == TafPeriodKind::From || p.kind == TafPeriodKind::WindFrom) continue;
         if (!p.from.resolved || !p.end_resolved || at < p.from.instant || at >= p.end) continue;
         Conditions effective = hour.prevailing;
         apply_conditions(effective, p.conditions);

@@ -14,6 +14,9 @@
 //     variation, QNH, icing and turbulence) are replaced so too;
 //   - a US military wind note ("WND 18009KT AFT 0520") replaces the wind
 //     from its time on;
+//   - while a BECMG group happens (from its start up to, not including,
+//     its end) it is also an entry of its own, as a TEMPO group is: what is
+//     being reached, with its category;
 //   - a TEMPO, INTER or PROB group is in force from the start of its
 //     period up to (not including) its end; its category is that of the
 //     prevailing conditions with its groups applied as a BECMG's are;

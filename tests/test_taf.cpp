@@ -427,6 +427,34 @@ TEST(TafAt, PrevailingGroups) {
     EXPECT_EQ(forecast_at(r, june(12, 16)).prevailing_groups.hazards[0].turbulence, 1);
 }
 
+// A BECMG is an entry while it happens, also one that ends with the
+// validity (VEMR), and done from its end.
+TEST(TafAt, BecomingWhileItHappens) {
+    const char* text = "TAF VEMR 221100Z 2212/2215 24005KT 5000 HZ SCT030 BECMG 2213/2215 00000KT 3000 BR";
+    const TafReport& r = decode(text);
+    struct Case {
+        std::int64_t at;
+        int entries;
+        const char* prevailing;
+        const char* worst;
+    };
+    const Case cases[] = {
+        {june(22, 12), 0, "MVFR", "MVFR"},
+        {june(22, 13), 1, "MVFR", "IFR"},
+        {june(22, 14), 1, "MVFR", "IFR"},
+    };
+    for (const Case& c : cases) {
+        const TafHour h = forecast_at(r, c.at);
+        ASSERT_EQ(h.temporary_count, c.entries) << c.at;
+        if (c.entries > 0) {
+            EXPECT_EQ(r.periods[h.temporary[0]].kind, TafPeriodKind::Becoming);
+            EXPECT_STREQ(h.temporary_category[0], "IFR");
+        }
+        EXPECT_STREQ(h.prevailing_category, c.prevailing) << c.at;
+        EXPECT_STREQ(h.worst_category, c.worst) << c.at;
+    }
+}
+
 TEST(TafAt, FlightCategoryBounds) {
     struct Case {
         const char* groups;
