@@ -1363,6 +1363,9 @@ int ephemix_main(int argc, char** argv) {
             taf_text_report(out, opt.taf_text, query);
         }
         write_standard_output(out);
+        if (const std::string why = taf_problem(opt.taf_text, query); !why.empty()) {
+            warn(use_fahrenheit == 1 ? "--tafwx" : "--taf", why);
+        }
     } else if (opt.position_flags == 3) {
         const std::int64_t now = present_moment(opt);
         if (now < FIRST_SUPPORTED_SECOND || now > LAST_SUPPORTED_SECOND) {

@@ -6,6 +6,7 @@
 
 #include "common.hpp"
 #include "stspack2.hpp"
+#include "value_ranges.hpp"
 
 namespace {
 
@@ -58,11 +59,11 @@ bool issue_time(std::string_view t, bool z_optional, TafTime& at) {
     return true;
 }
 
-// "FMddhhmm", "FMdd,hhmm" (as some write it).
+// "FMddhhmm", "FMddhhmmZ", "FMdd,hhmm" (as some write it).
 bool from_time(std::string_view t, TafTime& at) {
     if (!t.starts_with("FM")) return false;
     int d = 0, h = 0, m = 0;
-    if (t.size() == 8 && digits_at(t, 2, 6)) {
+    if ((t.size() == 8 || (t.size() == 9 && t[8] == 'Z')) && digits_at(t, 2, 6)) {
         d = number_at(t, 2, 2), h = number_at(t, 4, 2), m = number_at(t, 6, 2);
     } else if (t.size() == 9 && digits_at(t, 2, 2) && t[4] == ',' && digits_at(t, 5, 4)) {
         d = number_at(t, 2, 2), h = number_at(t, 5, 2), m = number_at(t, 7, 2);
@@ -100,12 +101,26 @@ bool temperature_group(std::string_view t, TafTemperature& out) {
     return true;
 }
 
+// A wind whose direction, speed and gust are within the plausible ranges
+// (value_ranges): "93010KT" or "38015KT" is no wind.
+bool wind_plausible(const Wind& w) {
+    if (!w.reported()) return true;
+    const char* unit = w.unit == SpeedUnit::Knots             ? "KT"
+                       : w.unit == SpeedUnit::MetresPerSecond ? "MPS"
+                                                              : "KMH";
+    if (w.direction_deg != UNSET_SHORT && !value_ranges::in_range(w.direction_deg, value_ranges::WIND_DIRECTION_DEG)) {
+        return false;
+    }
+    if (w.speed != UNSET_SHORT && !value_ranges::wind_speed_in_range(w.speed, unit)) return false;
+    return w.gust == UNSET_SHORT || value_ranges::wind_speed_in_range(w.gust, unit);
+}
+
 // "WShhh/dddffKT".
 bool forecast_wind_shear(std::string_view t, ForecastWindShear& out) {
     if (t.size() < 10 || !t.starts_with("WS") || !digits_at(t, 2, 3) || t[5] != '/') return false;
     const std::string wind_text(t.substr(6));
     Wind w;
-    if (!wind_group(wind_text.c_str(), w) || w.direction_deg == UNSET_SHORT) return false;
+    if (!wind_group(wind_text.c_str(), w) || w.direction_deg == UNSET_SHORT || !wind_plausible(w)) return false;
     out.height_hft = static_cast<std::int16_t>(number_at(t, 2, 3));
     out.wind = w;
     return true;
@@ -155,10 +170,60 @@ bool forecaster_serial(std::string_view t) {
     return t.size() == 7 && t[0] == 'F' && (t[1] == 'N' || t[1] == 'S') && digits_at(t, 2, 5);
 }
 
-// "PROB30", "PROB40" (and any PROBnn), into percent.
+// "PROB30", "PROB40" (and any PROBnn), and "PROB030" with a leading zero,
+// into percent.
 bool probability(std::string_view t, int& percent) {
-    if (t.size() != 6 || !t.starts_with("PROB") || !digits_at(t, 4, 2)) return false;
-    percent = number_at(t, 4, 2);
+    if (!t.starts_with("PROB")) return false;
+    if (t.size() == 6 && digits_at(t, 4, 2)) {
+        percent = number_at(t, 4, 2);
+        return true;
+    }
+    if (t.size() == 7 && t[4] == '0' && digits_at(t, 5, 2)) {
+        percent = number_at(t, 5, 2);
+        return true;
+    }
+    return false;
+}
+
+// Weather written in two tokens or with two descriptors, where the meaning
+// is plain: "VC TS", "VC SH", "VC RA", "VC -RA" (the vicinity apart from
+// its phenomenon) give one group, "VCTS", "-VCRA"; "TSSHRA", "-TSSHRA", "TSSH" (a
+// thunderstorm with showers) give two, "TS" and "SHRA" (the intensity goes
+// with the showers' precipitation).  `used` is set to the tokens taken.
+bool split_weather(const char* const* tok, Conditions& c, int& used) {
+    const std::string_view t(tok[0]);
+    char text[32];
+    if (t == "VC") {
+        if (tok[1] == nullptr) return false;
+        const std::string_view next(tok[1]);
+        if (next.empty() || next.size() > 20) return false;
+        // "VC -RA": the intensity is written before the VC ("-VCRA").
+        const std::size_t sign = next[0] == '-' || next[0] == '+' ? 1 : 0;
+        text[0] = next[0];
+        std::memcpy(text + sign, "VC", 2);
+        std::memcpy(text + sign + 2, next.data() + sign, next.size() - sign);
+        text[2 + next.size()] = '\0';
+        WeatherGroup g;
+        if (!weather_group(text, g)) return false;
+        if (!c.add_weather(g)) return false;
+        used = 2;
+        return true;
+    }
+    const std::size_t sign = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (t.size() > 20 || t.substr(sign, 4) != "TSSH") return false;
+    // The showers' group: the intensity, then "SH" and what follows.
+    std::size_t n = 0;
+    if (sign != 0) text[n++] = t[0];
+    const std::string_view rest = t.substr(sign + 2);
+    std::memcpy(text + n, rest.data(), rest.size());
+    text[n + rest.size()] = '\0';
+    WeatherGroup thunder;
+    WeatherGroup showers;
+    if (!weather_group("TS", thunder) || !weather_group(text, showers)) return false;
+    if (c.weather_count + 2 > Conditions::MAX_WEATHER) return false;
+    c.add_weather(thunder);
+    c.add_weather(showers);
+    used = 1;
     return true;
 }
 
@@ -295,6 +360,7 @@ private:
     TafPeriod* open_period(TafPeriodKind kind) {
         if (r_.period_count >= TafReport::MAX_PERIODS) {
             full_ = true;
+            r_.periods_full = 1;
             return nullptr;
         }
         TafPeriod& p = r_.periods[r_.period_count++];
@@ -388,7 +454,16 @@ private:
                                                                    tk_.offset[first]);
                 }
                 r_.remarks_given = 1;
+                // The temperatures and the forecaster's serial that US
+                // military TAFs write after their closing note ("AUTOMATED
+                // SENSOR METWATCH 2207 TIL 2407 TX34/2219Z TN27/2212Z
+                // FN00298") are read too; the note is kept whole.
+                if (t != "RMK") note_groups(first);
                 return;
+            }
+            if (t == "WND") {
+                i += wind_note(i, *current);
+                continue;
             }
             if (t == "NIL") {
                 r_.nil = 1;
@@ -425,16 +500,80 @@ private:
         }
     }
 
+    // The temperature groups and the serial among the tokens from `first`.
+    void note_groups(int first) {
+        for (int k = first; k < tk_.count; ++k) {
+            const std::string_view t(tk_.token[k]);
+            TafTemperature temperature;
+            if (temperature_group(t, temperature)) {
+                if (r_.temperature_count < TafReport::MAX_TEMPERATURES) {
+                    r_.temperatures[r_.temperature_count++] = temperature;
+                }
+            } else if (!is_set(r_.serial) && forecaster_serial(t)) {
+                std::memcpy(r_.serial, t.data(), 7);
+            }
+        }
+    }
+
+    // A US military wind note at i ("WND"): "WND 18009KT AFT 0520", the wind
+    // from that day and hour on (a period of its own, which the groups after
+    // it do not join), or "WND 340V040", the variation of the current
+    // period's wind.  The tokens taken: 1 (the word alone, untaken) when
+    // neither follows.
+    int wind_note(int i, TafPeriod& current) {
+        if (i + 1 >= tk_.count) {
+            unparsed(i);
+            return 1;
+        }
+        const std::string_view next(tk_.token[i + 1]);
+        if (current.wind_from_deg == UNSET_SHORT && next.size() == 7 && next[3] == 'V' && digits_at(next, 0, 3) &&
+            digits_at(next, 4, 3)) {
+            current.wind_from_deg = static_cast<std::int16_t>(number_at(next, 0, 3));
+            current.wind_to_deg = static_cast<std::int16_t>(number_at(next, 4, 3));
+            return 2;
+        }
+        Wind wind;
+        if (i + 3 < tk_.count && std::strcmp(tk_.token[i + 2], "AFT") == 0 && wind_group(tk_.token[i + 1], wind) &&
+            wind_plausible(wind)) {
+            const std::string_view when(tk_.token[i + 3]);
+            if (when.size() == 4 && digits_at(when, 0, 4)) {
+                const int d = number_at(when, 0, 2), h = number_at(when, 2, 2);
+                if (d >= 1 && d <= 31 && h <= 24) {
+                    TafPeriod* p = open_period(TafPeriodKind::WindFrom);
+                    if (p == nullptr) {
+                        unparsed(i);
+                        return 1;
+                    }
+                    p->from = day_hour_minute(d, h, 0);
+                    p->conditions.wind = wind;
+                    return 4;
+                }
+            }
+        }
+        unparsed(i);
+        return 1;
+    }
+
     // One group of a period at i; i is moved past what it takes.
     bool group(int& i, TafPeriod& p) {
         const std::string_view t(tk_.token[i]);
         int used = 1;
+        const bool had_wind = p.conditions.wind.reported();
         if (conditions_group(tk_.token + i, p.conditions, used)) {
+            // A wind out of the plausible ranges is not taken.
+            if (!had_wind && !wind_plausible(p.conditions.wind)) {
+                p.conditions.wind = Wind{};
+                return false;
+            }
             i += used;
             return true;
         }
         if (weather_alternatives(t, p.conditions)) {
             ++i;
+            return true;
+        }
+        if (split_weather(tk_.token + i, p.conditions, used)) {
+            i += used;
             return true;
         }
         // "FEW030 CB": the cloud type apart from its layer.
@@ -501,14 +640,23 @@ private:
                 r_.valid_from.resolved = 1;
             }
         }
-        if (!r_.valid_from.resolved) return;
+        if (!r_.valid_from.resolved) {
+            if (r_.valid_from.given()) r_.validity_problem = TafValidityProblem::StartUnknown;
+            r_.periods[0].from = r_.valid_from;
+            r_.periods[0].to = r_.valid_to;
+            return;
+        }
         const std::int64_t start = r_.valid_from.instant;
         // Times within the validity are found from a little before its start.
         const std::int64_t anchor = start - SECONDS_PER_DAY_INT;
         resolve_near(r_.valid_to, anchor);
+        if (r_.valid_to.given() && !r_.valid_to.resolved) r_.validity_problem = TafValidityProblem::EndUnknown;
         // A validity that would end before it begins ("0112/1018", written
-        // for 0112/0218) has no known end.
-        if (r_.valid_to.resolved && r_.valid_to.instant <= start) r_.valid_to.resolved = 0;
+        // for 0112/0218), or when it begins, has no known end.
+        if (r_.valid_to.resolved && r_.valid_to.instant <= start) {
+            r_.valid_to.resolved = 0;
+            r_.validity_problem = TafValidityProblem::EndNotAfterStart;
+        }
         for (int k = 0; k < r_.temperature_count; ++k) resolve_near(r_.temperatures[k].at, anchor);
         TafPeriod& base = r_.periods[0];
         base.from = r_.valid_from;
@@ -572,6 +720,7 @@ const char* taf_period_code(TafPeriodKind kind) {
         case TafPeriodKind::Temporary: return "TEMPO";
         case TafPeriodKind::Probable: return "PROB";
         case TafPeriodKind::Intermittent: return "INTER";
+        case TafPeriodKind::WindFrom: return "WND";
     }
     return "";
 }
@@ -584,6 +733,8 @@ bool decode_taf(std::string_view text, const ReportReference& ref, TafReport& re
     report.taf_word = report.amended = report.corrected = report.nil = report.cancelled = 0;
     report.period_count = report.temperature_count = 0;
     report.issued = report.valid_from = report.valid_to = TafTime{};
+    report.validity_problem = TafValidityProblem::None;
+    report.periods_full = 0;
     std::memset(report.serial, 0, sizeof report.serial);
     report.remarks = TokenSpan{};
     report.remarks_given = 0;
@@ -592,6 +743,16 @@ bool decode_taf(std::string_view text, const ReportReference& ref, TafReport& re
     report.periods[0] = EMPTY_PERIOD;
     Decoder decoder(tokens, report);
     return decoder.run(ref);
+}
+
+const char* taf_validity_problem_text(TafValidityProblem problem) {
+    switch (problem) {
+        case TafValidityProblem::StartUnknown: return "no date near the issue time has the validity's start day";
+        case TafValidityProblem::EndUnknown: return "the validity's end day is not within a week of its start";
+        case TafValidityProblem::EndNotAfterStart: return "the validity ends before it begins, or when it begins";
+        case TafValidityProblem::None: break;
+    }
+    return "";
 }
 
 const char* bound_name(Bound bound) {
@@ -624,7 +785,14 @@ double visibility_miles(const Conditions& c) {
     const Visibility& v = c.visibility;
     if (!v.reported() || v.missing()) return -1.0;
     switch (v.unit) {
-        case DistanceUnit::Metres: return v.value >= 9999.0f ? 10000.0 / 1609.344 : v.value / 1609.344;
+        case DistanceUnit::Metres:
+            // 1600, 4800 and 8000 m are the metric forms of the 1, 3 and 5
+            // statute-mile thresholds of the categories (US military TAFs
+            // write them so), and count as those.
+            if (v.value == 1600.0f) return 1.0;
+            if (v.value == 4800.0f) return 3.0;
+            if (v.value == 8000.0f) return 5.0;
+            return v.value >= 9999.0f ? 10000.0 / 1609.344 : v.value / 1609.344;
         case DistanceUnit::Kilometres: return v.value * 1000.0 / 1609.344;
         case DistanceUnit::StatuteMiles: return v.value;
         case DistanceUnit::None: break;
@@ -637,11 +805,11 @@ double visibility_miles(const Conditions& c) {
 const char* flight_category(const Conditions& c) {
     const int ceiling = ceiling_ft(c);
     const double miles = visibility_miles(c);
-    const bool clear_sky = c.cavok != 0 || c.cloud_count > 0;
-    if (miles < 0.0 && ceiling == UNSET_INT && !clear_sky) return "";
     // Each bound: the category when the ceiling or the visibility is below it.
     if ((ceiling != UNSET_INT && ceiling < 500) || (miles >= 0.0 && miles < 1.0)) return "LIFR";
     if ((ceiling != UNSET_INT && ceiling < 1000) || (miles >= 0.0 && miles < 3.0)) return "IFR";
     if ((ceiling != UNSET_INT && ceiling <= 3000) || (miles >= 0.0 && miles <= 5.0)) return "MVFR";
+    // VFR needs a visibility above 5 miles: without one, none is claimed.
+    if (miles < 0.0) return "";
     return "VFR";
 }

@@ -37,9 +37,10 @@ enum class TafPeriodKind : std::uint8_t {
     Temporary,     // "TEMPO ddhh/ddhh"
     Probable,      // "PROB30 ddhh/ddhh" (the probability of the conditions)
     Intermittent,  // "INTER ddhh/ddhh"
+    WindFrom,      // "WND dddffKT AFT ddhh" (US military): the wind from then on
 };
 
-// "BASE", "FM", "BECMG", "TEMPO", "PROB", "INTER".
+// "BASE", "FM", "BECMG", "TEMPO", "PROB", "INTER", "WND".
 const char* taf_period_code(TafPeriodKind kind);
 
 // Icing ("6IhhhT") or turbulence ("5BhhhT") in a layer: the intensity code,
@@ -89,8 +90,21 @@ struct TafTemperature {
     TafTime at;
 };
 
+// Why a written validity has no instants.
+enum class TafValidityProblem : std::uint8_t {
+    None,
+    StartUnknown,      // no date near the issue (or in the reference month) has the start's day ("31" in June)
+    EndUnknown,        // no day of the week from the start has the end's day
+    EndNotAfterStart,  // "0518/0412", "0412/0412"
+};
+
+// What is wrong, in words ("" for None).
+const char* taf_validity_problem_text(TafValidityProblem problem);
+
 struct TafReport {
-    static constexpr int MAX_PERIODS = 24;
+    // Room for twice the change groups of the longest TAFs seen; a TAF with
+    // more keeps the first and says so (periods_full).
+    static constexpr int MAX_PERIODS = 48;
     static constexpr int MAX_TEMPERATURES = 6;
     char station[5] = {};
     std::uint8_t taf_word = 0;    // began with "TAF"
@@ -100,6 +114,8 @@ struct TafReport {
     std::uint8_t cancelled = 0;   // "CNL": the forecast is cancelled
     std::uint8_t period_count = 0;
     std::uint8_t temperature_count = 0;
+    TafValidityProblem validity_problem = TafValidityProblem::None;
+    std::uint8_t periods_full = 0;  // a change group found no room: it and what follows are untaken
     TafTime issued;
     TafTime valid_from;
     TafTime valid_to;
@@ -131,5 +147,6 @@ int ceiling_ft(const Conditions& conditions);
 
 // The flight category of a ceiling and visibility: LIFR (ceiling below 500
 // ft or visibility below 1 statute mile), IFR (below 1000 ft or 3 mi), MVFR
-// (to 3000 ft or 5 mi), VFR; "" when the conditions give neither.
+// (to 3000 ft or 5 mi), VFR; "" when the conditions give none, or would be
+// VFR but give no visibility.  1600, 4800 and 8000 m count as 1, 3 and 5 mi.
 const char* flight_category(const Conditions& conditions);

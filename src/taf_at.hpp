@@ -8,11 +8,21 @@
 //     from its time on; a BECMG group counts as done from the end of its
 //     period and then replaces each group it gives (the wind, the
 //     visibility, the weather, the clouds; NSW ends the weather, CAVOK
-//     stands for the visibility, the weather and the clouds);
+//     stands for the visibility, the weather and the clouds, and a change
+//     of some of these keeps the rest of CAVOK's meaning: 9999, NSC, no
+//     weather); the groups beside the conditions (wind shear, wind
+//     variation, QNH, icing and turbulence) are replaced so too;
+//   - a US military wind note ("WND 18009KT AFT 0520") replaces the wind
+//     from its time on;
+//   - while a BECMG group happens (from its start up to, not including,
+//     its end) it is also an entry of its own, as a TEMPO group is: what is
+//     being reached, with its category;
 //   - a TEMPO, INTER or PROB group is in force from the start of its
 //     period up to (not including) its end; its category is that of the
 //     prevailing conditions with its groups applied as a BECMG's are;
-//   - an instant outside the validity [start, end) has no forecast.
+//   - an instant outside the validity [start, end) has no forecast;
+//   - a cancelled ("CNL") or missing ("NIL") TAF forecasts nothing at any
+//     instant: the hour says which, with no prevailing conditions.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +33,24 @@ struct TafHour {
     static constexpr int MAX_TEMPORARY = TafReport::MAX_PERIODS;
     std::int64_t at = 0;
     std::uint8_t in_validity = 0;
+    std::uint8_t cancelled = 0;  // the TAF is "CNL": nothing is forecast
+    std::uint8_t nil = 0;        // the TAF is "NIL": nothing is forecast
     std::uint8_t temporary_count = 0;
     Conditions prevailing;
+    // The other groups in force with the prevailing conditions (wind shear,
+    // wind variation, QNH, icing, turbulence), in a period's fields; its
+    // kind, times and conditions are not used.
+    TafPeriod prevailing_groups;
     const char* prevailing_category = "";
+    int prevailing_ceiling_ft = UNSET_INT;  // ceiling_ft of the prevailing conditions
+    // The worst category of the prevailing state and every entry in force
+    // ("" when none has one).
+    const char* worst_category = "";
     // The periods (indices into the report's) in force at the instant, and
     // the category of each applied to the prevailing conditions.
     std::uint8_t temporary[MAX_TEMPORARY] = {};
     const char* temporary_category[MAX_TEMPORARY] = {};
+    int temporary_ceiling_ft[MAX_TEMPORARY] = {};
 };
 
 // The conditions `change` gives applied to `base` (as a BECMG group's are).

@@ -15,6 +15,16 @@ void instant_field(JsonWriter& w, JsonKey key, std::int64_t instant) {
 void time_field(JsonWriter& w, JsonKey key, const TafTime& t) {
     if (t.resolved) instant_field(w, key, t.instant);
 }
+// A time as written ({"day":4,"hour":24}), for a time that has no instant,
+// so that the JSON keeps what the text shows.
+void written_field(JsonWriter& w, JsonKey key, const TafTime& t) {
+    if (t.resolved || !t.given()) return;
+    w.MemberObject(key);
+    w.MemberInt("day", t.day);
+    w.MemberInt("hour", t.hour);
+    if (t.minute > 0) w.MemberInt("minute", t.minute);
+    w.EndObject();
+}
 
 void speed_field(JsonWriter& w, bool gust, int value, SpeedUnit unit) {
     if (value == UNSET_SHORT) return;
@@ -86,11 +96,12 @@ void period_times(JsonWriter& w, const TafPeriod& p) {
     if (p.inter) w.MemberTrue("inter");
     time_field(w, "from_utc", p.from);
     if (p.end_resolved) instant_field(w, "to_utc", p.end);
+    written_field(w, "from", p.from);
+    if (!p.end_resolved) written_field(w, "to", p.to);
 }
 
-void period_fields(JsonWriter& w, const TafPeriod& p) {
-    period_times(w, p);
-    conditions_fields(w, p.conditions);
+// The groups of a period beside its conditions.
+void period_groups(JsonWriter& w, const TafPeriod& p) {
     if (p.wind_from_deg != UNSET_SHORT) {
         w.MemberObject("wind_variation");
         w.MemberInt("direction_min_deg", p.wind_from_deg);
@@ -123,7 +134,14 @@ void period_fields(JsonWriter& w, const TafPeriod& p) {
     }
 }
 
+void period_fields(JsonWriter& w, const TafPeriod& p) {
+    period_times(w, p);
+    conditions_fields(w, p.conditions);
+    period_groups(w, p);
+}
+
 void unparsed_field(JsonWriter& w, const TafReport& r, std::string_view text) {
+    if (r.periods_full) w.MemberTrue("periods_not_kept");
     if (r.unparsed.count == 0) return;
     w.MemberArray("unparsed");
     for (int k = 0; k < r.unparsed.count; ++k) {
@@ -144,6 +162,11 @@ void report_fields(JsonWriter& w, const TafReport& r, std::string_view text) {
     time_field(w, "issued_utc", r.issued);
     time_field(w, "valid_from_utc", r.valid_from);
     time_field(w, "valid_to_utc", r.valid_to);
+    written_field(w, "valid_from", r.valid_from);
+    written_field(w, "valid_to", r.valid_to);
+    if (r.validity_problem != TafValidityProblem::None) {
+        w.MemberPlainString("validity_problem", taf_validity_problem_text(r.validity_problem));
+    }
     if (r.amended) w.MemberTrue("amended");
     if (r.corrected) w.MemberTrue("corrected");
     if (r.nil) w.MemberTrue("nil");
@@ -159,6 +182,7 @@ void report_fields(JsonWriter& w, const TafReport& r, std::string_view text) {
                                                                                 : "plain");
             w.MemberInt("temperature_c", t.celsius);
             time_field(w, "at_utc", t.at);
+            written_field(w, "at", t.at);
             w.EndObject();
         }
         w.EndArray();
@@ -175,16 +199,22 @@ void report_fields(JsonWriter& w, const TafReport& r, std::string_view text) {
 
 void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
     instant_field(w, "at_utc", hour.at);
-    if (!hour.in_validity) {
+    if (hour.in_validity) {
+        w.MemberTrue("in_validity");
+    } else {
         w.PlainKey("in_validity");
         w.Bool(false);
-        return;
     }
-    w.MemberTrue("in_validity");
+    if (hour.nil) w.MemberTrue("nil");
+    if (hour.cancelled) w.MemberTrue("cancelled");
+    if (!hour.in_validity || hour.nil || hour.cancelled) return;
     w.MemberObject("prevailing");
     conditions_fields(w, hour.prevailing);
+    period_groups(w, hour.prevailing_groups);
     if (hour.prevailing_category[0] != '\0') w.MemberPlainString("flight_category", hour.prevailing_category);
+    if (hour.prevailing_ceiling_ft != UNSET_INT) w.MemberInt("ceiling_ft", hour.prevailing_ceiling_ft);
     w.EndObject();
+    if (hour.worst_category[0] != '\0') w.MemberPlainString("worst_flight_category", hour.worst_category);
     if (hour.temporary_count == 0) return;
     w.MemberArray("temporary");
     for (int k = 0; k < hour.temporary_count; ++k) {
@@ -193,6 +223,7 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
         period_times(w, p);
         conditions_fields(w, p.conditions);
         if (hour.temporary_category[k][0] != '\0') w.MemberPlainString("flight_category", hour.temporary_category[k]);
+        if (hour.temporary_ceiling_ft[k] != UNSET_INT) w.MemberInt("ceiling_ft", hour.temporary_ceiling_ft[k]);
         w.EndObject();
     }
     w.EndArray();
@@ -203,7 +234,7 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
 void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& query) {
     static TafReport report;
     static JsonWriter w;
-    const bool ok = decode_taf(text, query.reference, report);
+    const bool ok = decode_taf(text, taf_reference(query), report);
     w.Reset(out);
     w.StartObject();
     write_json_string(w, "input", text);
@@ -215,8 +246,11 @@ void taf_json_report(JsonBuffer& out, std::string_view text, const TafQuery& que
         if (!query.at_given && !query.hourly) {
             report_fields(w, report, text);
         } else {
+            time_field(w, "issued_utc", report.issued);
             time_field(w, "valid_from_utc", report.valid_from);
             time_field(w, "valid_to_utc", report.valid_to);
+            if (report.amended) w.MemberTrue("amended");
+            if (report.corrected) w.MemberTrue("corrected");
             if (query.at_given) {
                 w.MemberObject("forecast");
                 hour_fields(w, report, forecast_at(report, query.at));

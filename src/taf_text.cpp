@@ -180,6 +180,7 @@ void temperature_lines(std::string& out, const TafTemperature& t) {
 }
 
 void unparsed_line(std::string& out, const TafReport& r, std::string_view text) {
+    flag_line(out, "PERIODS NOT KEPT    : TRUE\n", r.periods_full);
     if (r.unparsed.count == 0) return;
     out.append("unparsed             :");
     for (int k = 0; k < r.unparsed.count; ++k) {
@@ -259,7 +260,9 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
     out.append("forecast_at          : ");
     out.append(rfc3339_utc(hour.at));
     out.push_back('\n');
-    if (!hour.in_validity) {
+    flag_line(out, "NIL REPORT          : TRUE\n", hour.nil);
+    flag_line(out, "CANCELLED REPORT    : TRUE\n", hour.cancelled);
+    if (!hour.in_validity || hour.cancelled || hour.nil) {
         out.append("NO FORECAST         : TRUE\n");
         return;
     }
@@ -267,7 +270,9 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
     day_time(out, hour.at);
     out.push_back('\n');
     conditions_lines(out, hour.prevailing);
+    period_lines(out, hour.prevailing_groups);
     if (hour.prevailing_category[0] != '\0') append_format(out, "flight_category      : %s\n", hour.prevailing_category);
+    height_line(out, "ceiling              ", hour.prevailing_ceiling_ft);
     for (int k = 0; k < hour.temporary_count; ++k) {
         const TafPeriod& p = r.periods[hour.temporary[k]];
         period_heading(out, "temporary            : ", p);
@@ -275,14 +280,40 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
         if (hour.temporary_category[k][0] != '\0') {
             append_format(out, "flight_category      : %s\n", hour.temporary_category[k]);
         }
+        height_line(out, "ceiling              ", hour.temporary_ceiling_ft[k]);
     }
+    if (hour.worst_category[0] != '\0') append_format(out, "worst_category       : %s\n", hour.worst_category);
+}
+
+ReportReference taf_reference(const TafQuery& query) {
+    ReportReference ref = query.reference;
+    if (query.at_given && !ref.month_given()) ref.now = query.at;
+    return ref;
+}
+
+std::string taf_problem(std::string_view text, const TafQuery& query) {
+    static TafReport report;
+    if (!decode_taf(text, taf_reference(query), report)) {
+        return "the forecast must start with a station identifier such as EGLL, after TAF, TAF AMD or TAF COR";
+    }
+    std::string why = taf_validity_problem_text(report.validity_problem);
+    if (report.periods_full) {
+        if (!why.empty()) why += "; ";
+        append_format(why, "more than %d periods: the change groups after them are not kept", TafReport::MAX_PERIODS);
+        return why;
+    }
+    if (!why.empty()) {
+        append_format(why, " (%.2d%.2d/%.2d%.2d)", report.valid_from.day, report.valid_from.hour, report.valid_to.day,
+                      report.valid_to.hour);
+    }
+    return why;
 }
 
 void taf_text_report(std::string& out, std::string_view text, const TafQuery& query) {
     banner(out, text);
     out.push_back('\n');
     static TafReport report;
-    decode_taf(text, query.reference, report);
+    decode_taf(text, taf_reference(query), report);
     if (!query.at_given && !query.hourly) {
         append_taf(out, report, text);
         return;
@@ -290,7 +321,18 @@ void taf_text_report(std::string& out, std::string_view text, const TafQuery& qu
     out.append("#******************************************#\n"
                "#    TAF FORECAST BY THE HOUR              #\n"
                "#******************************************#\n");
-    if (report.station[0] != '\0') header_lines(out, report);
+    if (report.station[0] != '\0') {
+        header_lines(out, report);
+        if (report.issued.given()) {
+            out.append("issued               : ");
+            day_time(out, report.issued);
+            out.push_back('\n');
+        }
+        flag_line(out, "AMENDED REPORT      : TRUE\n", report.amended);
+        flag_line(out, "CORRECTED REPORT    : TRUE\n", report.corrected);
+    }
     if (query.at_given) append_taf_hour(out, report, forecast_at(report, query.at));
     if (query.hourly) for_each_hour(report, [&](std::int64_t at) { append_taf_hour(out, report, forecast_at(report, at)); });
+    // What was not read, as the decoded text lists it.
+    unparsed_line(out, report, text);
 }

@@ -24,6 +24,16 @@ struct TafQuery {
     ReportReference reference;
 };
 
+// The reference the TAF's day-of-month times are resolved against: the
+// query's, and with "--at" but no "--reference-date" the present moment
+// taken as the "--at" instant (an archived TAF asked about at a past
+// instant has its days in that instant's month).
+ReportReference taf_reference(const TafQuery& query);
+
+// What is wrong with a TAF that standard error should say ("" when
+// nothing): no station identifier, or a validity without instants.
+std::string taf_problem(std::string_view text, const TafQuery& query);
+
 // The decoded report's lines (from the "DECODED TAF REPORT" heading).
 void append_taf(std::string& out, const TafReport& report, std::string_view text);
 

@@ -581,7 +581,19 @@ ephemix_e2e(NAME taf_cor EXPECTED taf_cor.out WORKDIR ${NO_STATIONS}
 # A cancellation, in the shape of an amended TAF's header.
 ephemix_e2e(NAME taf_cnl EXPECTED taf_cnl.out WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF AMD FAGG 071900Z 0718/0818 CNL" --reference-date 2023-06)
-# Groups no recogniser takes are listed last; the remark text is kept.
+# A cancelled or missing TAF forecasts nothing at any hour, and says why.
+ephemix_e2e(NAME taf_at_cnl EXPECTED taf_at_cnl.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF AMD FAGG 071900Z 0718/0818 CNL" --reference-date 2023-06 --at 2023-06-07T20:00Z)
+ephemix_e2e(NAME taf_hourly_nil_json EXPECTED taf_hourly_nil.json WORKDIR ${NO_STATIONS}
+  ARGS --taf "FBSP 220300Z 2206/2208 08004KT NIL" --reference-date 2022-10 --hourly --json)
+# A US military wind note ("WND 18009KT AFT 0520") is a period of its own,
+# the QNH before it stays with its period; the remark text is kept.
+# Groups no recogniser takes are listed last.
+ephemix_e2e(NAME taf_unparsed_listed EXPECTED taf_unparsed_listed.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF LEMD 041100Z 0412/0518 24010KT 9999 SCT030 ROTOR B ECMG 0414/0416 4000" --reference-date 2023-06)
+ephemix_e2e(NAME taf_at_unparsed_listed EXPECTED taf_at_unparsed_listed.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF LEMD 041100Z 0412/0518 24010KT 9999 SCT030 ROTOR B ECMG 0414/0416 4000" --reference-date 2023-06
+       --at 2023-06-04T15:00Z)
 ephemix_e2e(NAME taf_unparsed_remarks EXPECTED taf_unparsed_remarks.out WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF AMD KSKF 051000Z 0510/0616 01006KT 9999 SKC QNH2984INS WND 18009KT AFT 0520 BECMG 0610/0611 32005KT 9999 SKC QNH2990INS TX26/0521Z TN12/0512Z RMK NXT FCST BY 06Z" --reference-date 2023-04)
 # The forecast for one instant: a PROB30 TEMPO in force, and a BECMG done at
@@ -593,6 +605,10 @@ ephemix_e2e(NAME taf_at_becmg_done EXPECTED taf_at_becmg_done.out WORKDIR ${NO_S
   ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-04T02:00Z)
 ephemix_e2e(NAME taf_at_json EXPECTED taf_at_prob_tempo.json WORKDIR ${NO_STATIONS}
   ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at @1667485800 --json)
+# The groups beside the conditions (QNH, icing, turbulence) are in force
+# with them.
+ephemix_e2e(NAME taf_at_military EXPECTED taf_at_military.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_MILITARY} --reference-date 2023-04 --at 2023-04-12T16:30Z)
 ephemix_e2e(NAME taf_at_outside EXPECTED taf_at_outside.out WORKDIR ${NO_STATIONS}
   ARGS --tafwx ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-05T00:00Z)
 ephemix_e2e(NAME taf_hourly EXPECTED taf_hourly.out WORKDIR ${NO_STATIONS}
@@ -623,6 +639,20 @@ ephemix_e2e(NAME taf_file_json EXPECTED taf_file.jsonl WORKDIR ${PROJECT_SOURCE_
 ephemix_e2e(NAME taf_bad_reference_date EXPECTED empty.out
   ENV STATUS=2 "STDERR=ephemix: --reference-date 2023-6: write the month as YYYY-MM"
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --reference-date 2023-6)
+# A line that is no TAF, and a validity without instants, get one line on
+# standard error with the reason; the JSON keeps the written validity.
+ephemix_e2e(NAME taf_no_station EXPECTED taf_no_station.out WORKDIR ${NO_STATIONS}
+  ENV "STDERR=ephemix: --taf: the forecast must start with a station identifier such as EGLL, after TAF, TAF AMD or TAF COR"
+  ARGS --taf "garbage text")
+ephemix_e2e(NAME taf_validity_backwards_json EXPECTED taf_validity_backwards.json WORKDIR ${NO_STATIONS}
+  ENV EPHEMIX_STATIONS=${TEST_STATIONS}/stations.txt
+  "STDERR=ephemix: --taf: the validity ends before it begins, or when it begins (0518/0412)"
+  ARGS --taf "TAF EGLL 041100Z 0518/0412 24010KT 9999 BECMG 0414/0416 4000" --reference-date 2023-06 --json)
+# With --at and no --reference-date, an archived TAF's days are those around
+# the --at instant, not around the present moment.
+ephemix_e2e(NAME taf_at_archived EXPECTED taf_at_archived.out WORKDIR ${NO_STATIONS}
+  ARGS --taf "TAF LTFG 220440Z 2206/2215 11006KT CAVOK BECMG 2206/2209 24010KT SCT025" --at 2026-08-22T10:00Z
+       --now 2026-12-17T00:00Z)
 ephemix_e2e(NAME taf_bad_at EXPECTED empty.out
   ENV STATUS=2 "STDERR=ephemix: --at 15:00: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS"
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --at 15:00)
