@@ -5,6 +5,7 @@
 #include "live_reports.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -73,13 +74,38 @@ void add_fetch_member(std::string& object, const StationReport& r, std::int64_t 
     object.insert(close, std::string(",\"fetch\":") + buffer.GetString());
 }
 
-// One station's output, as its mode prints a report given to it.
-void print_report(const FetchRequest& request, const StationReport& r, std::int64_t now) {
+// The object's member "near" before its closing brace:
+// {"station":...,"distance_km":...,"bearing_deg":...,"compass":...}, the
+// distance to a tenth of a km, the bearing to a whole degree.
+void add_near_member(std::string& object, const NearStation& near) {
+    const std::size_t close = object.rfind('}');
+    if (close == std::string::npos) return;
+    JsonBuffer buffer;
+    rapidjson::Writer<JsonBuffer> w(buffer);
+    w.StartObject();
+    w.Key("station");
+    w.String(near.id.c_str(), static_cast<rapidjson::SizeType>(near.id.size()));
+    w.Key("distance_km");
+    w.Double(static_cast<double>(std::llround(near.distance_km * 10.0)) / 10.0);
+    w.Key("bearing_deg");
+    w.Int(static_cast<int>(std::lround(near.bearing_deg)) % 360);
+    w.Key("compass");
+    w.String(compass_point(near.bearing_deg));
+    w.EndObject();
+    object.insert(close, std::string(",\"near\":") + buffer.GetString());
+}
+
+// One station's output, as its mode prints a report given to it; with
+// `near`, the line "Nearest report: ..." before the text, or the member
+// "near" in the JSON.
+void print_report(const FetchRequest& request, const StationReport& r, std::int64_t now, const NearStation* near) {
     std::string out;
+    if (near != nullptr && !request.json) out = "Nearest report: " + near_station_text(*near) + "\n";
     if (request.taf) {
         if (request.json) {
             taf_json_report(out, r.report, request.query);
             add_fetch_member(out, r, now);
+            if (near != nullptr) add_near_member(out, *near);
         } else {
             taf_text_report(out, r.report, request.query);
             out.push_back('\n');
@@ -89,6 +115,7 @@ void print_report(const FetchRequest& request, const StationReport& r, std::int6
         metar_json_report(buffer, r.report, &request.query.reference);
         out.assign(buffer.GetString(), buffer.GetSize());
         add_fetch_member(out, r, now);
+        if (near != nullptr) add_near_member(out, *near);
     } else {
         const int rc = metar_text_report(out, r.report);
         out.push_back('\n');
@@ -164,13 +191,13 @@ std::int64_t parse_max_age(const char* text) {
     return n * unit;
 }
 
-int run_fetch(const FetchRequest& request) {
-    std::string why;
-    const std::vector<std::string> stations = station_list(request.stations, why);
-    if (stations.empty()) {
-        warn(request.option + " " + (request.stations.empty() ? "\"\"" : request.stations), why);
-        return 2;
-    }
+namespace {
+
+// The base address, the cache and (when needed) one request for `stations`:
+// `reports` gets an entry per station, `failure` why the request gave no
+// answer.  Returns 2 when the base address is wrong (nothing asked), else 0.
+int gather_reports(const FetchRequest& request, const std::vector<std::string>& stations,
+                   std::vector<StationReport>& reports, std::optional<std::string>& failure, std::int64_t& now) {
     std::string base_text = request.base_url;
     const char* source_option = "--fetch-url";
     if (base_text.empty()) {
@@ -184,13 +211,12 @@ int run_fetch(const FetchRequest& request) {
         return 2;
     }
 
-    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    now = static_cast<std::int64_t>(std::time(nullptr));
     const std::int64_t max_age =
         request.max_age_s >= 0 ? request.max_age_s : request.taf ? DEFAULT_TAF_MAX_AGE_S : DEFAULT_METAR_MAX_AGE_S;
     const std::string dir = cache_directory();
     const char* kind = request.taf ? "taf" : "metar";
 
-    std::vector<StationReport> reports;
     bool ask = false;
     for (const std::string& station : stations) {
         StationReport r;
@@ -211,7 +237,6 @@ int run_fetch(const FetchRequest& request) {
         reports.push_back(std::move(r));
     }
 
-    std::optional<std::string> failure;
     if (ask) {
         const std::int64_t until = dir.empty() ? 0 : read_retry_after(dir, *base);
         if (now < until) {
@@ -220,23 +245,45 @@ int run_fetch(const FetchRequest& request) {
             failure = ask_service(request, *base, dir, reports, now);
         }
     }
+    return 0;
+}
+
+// A report older than the limit is said, unless it is the answer of the
+// request made less than a minute ago (no second one is made).
+bool stale_report(const StationReport& r) {
+    const bool polite = !r.asked && r.cached && r.cached->fetched == r.cached->requested;
+    return !r.report.empty() && r.from_cache && !r.fresh && !polite;
+}
+
+void say_stale(const FetchRequest& request, const StationReport& r, const std::optional<std::string>& failure,
+               std::int64_t now) {
+    const std::string cause = failure && r.asked ? *failure
+                              : r.asked            ? "no report from the service now"
+                                                   : "the service was asked less than a minute ago";
+    warn(request.option + " " + r.station,
+         cause + "; the cached report received " + age_text(now - r.fetched) + " ago is used");
+}
+
+}  // namespace
+
+int run_fetch(const FetchRequest& request) {
+    std::string why;
+    const std::vector<std::string> stations = station_list(request.stations, why);
+    if (stations.empty()) {
+        warn(request.option + " " + (request.stations.empty() ? "\"\"" : request.stations), why);
+        return 2;
+    }
+    std::vector<StationReport> reports;
+    std::optional<std::string> failure;
+    std::int64_t now = 0;
+    if (gather_reports(request, stations, reports, failure, now) != 0) return 2;
 
     int status = 0;
     std::string missing;  // stations without a report because the request failed
     for (const StationReport& r : reports) {
-        // A report older than the limit is said, unless it is the answer of
-        // the request made less than a minute ago (no second one is made).
-        const bool polite = !r.asked && r.cached && r.cached->fetched == r.cached->requested;
-        const bool stale = !r.report.empty() && r.from_cache && !r.fresh && !polite;
-        if (stale) {
-            const std::string cause = failure && r.asked ? *failure
-                                      : r.asked            ? "no report from the service now"
-                                                           : "the service was asked less than a minute ago";
-            warn(request.option + " " + r.station,
-                 cause + "; the cached report received " + age_text(now - r.fetched) + " ago is used");
-        }
+        if (stale_report(r)) say_stale(request, r, failure, now);
         if (!r.report.empty()) {
-            print_report(request, r, now);
+            print_report(request, r, now, nullptr);
             continue;
         }
         status = 1;
@@ -251,4 +298,36 @@ int run_fetch(const FetchRequest& request) {
     }
     if (!missing.empty()) warn(request.option + " " + missing, *failure + "; no cached report");
     return status;
+}
+
+int run_fetch_near(const FetchRequest& request, const std::vector<NearStation>& near, const std::string& where) {
+    std::vector<std::string> stations;
+    std::string ids;
+    for (const NearStation& n : near) {
+        stations.push_back(n.id);
+        ids += (ids.empty() ? "" : ",") + n.id;
+    }
+    if (stations.empty()) {
+        warn(request.option + " " + where, "no station in the station directory");
+        return 1;
+    }
+    std::vector<StationReport> reports;
+    std::optional<std::string> failure;
+    std::int64_t now = 0;
+    if (gather_reports(request, stations, reports, failure, now) != 0) return 2;
+    // The nearest station with a current report; failing that, the nearest
+    // with an older cached one (said on standard error).
+    for (const bool take_stale : {false, true}) {
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const StationReport& r = reports[i];
+            if (r.report.empty() || stale_report(r) != take_stale) continue;
+            if (take_stale) say_stale(request, r, failure, now);
+            print_report(request, r, now, &near[i]);
+            return 0;
+        }
+    }
+    const std::string count = std::to_string(stations.size());
+    warn(request.option + " " + where,
+         (failure ? *failure + "; " : std::string()) + "no report of the " + count + " nearest stations (" + ids + ")");
+    return 1;
 }

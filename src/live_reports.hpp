@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "nearest_station.hpp"
 
 #include "taf_text.hpp"
 
@@ -34,6 +37,13 @@ struct FetchRequest {
 // one had none (a line on standard error names it), 2 when the request
 // itself is wrong (nothing asked).
 int run_fetch(const FetchRequest& request);
+
+// "--near": the report of the nearest of `near` (nearest first) that has one,
+// all of them asked in one request, after the line "Nearest report: ..."
+// (text) or with the member "near" (JSON).  Returns 0 when one had a
+// report, 1 when none had (one line on standard error naming the option,
+// `where` and the stations), 2 when the request itself is wrong.
+int run_fetch_near(const FetchRequest& request, const std::vector<NearStation>& near, const std::string& where);
 
 // "--max-age": whole seconds, or minutes with "m" ("10m"); -1 when the text
 // is neither.

@@ -646,6 +646,13 @@ const char MORE_HELP_TEXT[] =
     "                      without a request; default 300 (METAR), 1800 (TAF).\n"
     "                      Reports are cached in $XDG_CACHE_HOME/ephemix; a station\n"
     "                      is asked at most once a minute; fetching needs libcurl4\n"
+    "  --near KIND         with a position (51.47N 0.45W): the report of the nearest\n"
+    "                      station of the directory that has one (KIND: metar,\n"
+    "                      metarwx, taf or tafwx, fetched as by --fetch-metar and\n"
+    "                      its twins; the 5 nearest asked in one request), after\n"
+    "                      the line \"Nearest report: ID, KM km COMPASS\" or with\n"
+    "                      \"near\" in the JSON; with -t or --tz the sky report of\n"
+    "                      the position comes first\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -668,7 +675,8 @@ const char MORE_HELP_TEXT[] =
     "  ephemix --taf \"TAF EGLL 041100Z 0412/0518 24010KT 9999 SCT030\" --reference-date 2023-06 \\\n"
     "          --at 2023-06-04T15:00Z\n"
     "  ephemix --metar-file archive-2010-11.txt --json --reference-date 2010-11\n"
-    "  ephemix --fetch-metarwx EGLL,LFPG\n";
+    "  ephemix --fetch-metarwx EGLL,LFPG\n"
+    "  ephemix --near metarwx 51.47N 0.45W -t 0\n";
 
 }  // namespace
 
@@ -809,6 +817,7 @@ void set_offset(RunOptions& opt, char* value) {
     }
     opt.tz_hours = tz;
     opt.zone_name.clear();
+    opt.sky_zone_given = true;
     say_value(opt, "-t", value, offset_advice(value, tz));
 }
 void set_outline(RunOptions& opt, char* value) {
@@ -832,6 +841,7 @@ void set_zone(RunOptions& opt, char* value) {
         return;
     }
     opt.zone_name = value;
+    opt.sky_zone_given = true;
 }
 
 // "ephemix: --tz Berlin: unknown time zone, did you mean Europe/Berlin?"
@@ -886,6 +896,7 @@ void set_at(RunOptions& opt, char* value) {
 }
 void set_hourly(RunOptions& opt, char*) { opt.hourly = true; }
 void set_fetch(RunOptions& opt, const char* option, const char* value, bool panel_units) {
+    opt.near = false;
     opt.fetch_option = option;
     opt.fetch_stations = value;
     if (panel_units) use_fahrenheit = 1;
@@ -895,6 +906,18 @@ void set_fetch_metarwx(RunOptions& opt, char* value) { set_fetch(opt, "--fetch-m
 void set_fetch_taf(RunOptions& opt, char* value) { set_fetch(opt, "--fetch-taf", value, false); }
 void set_fetch_tafwx(RunOptions& opt, char* value) { set_fetch(opt, "--fetch-tafwx", value, true); }
 void set_fetch_url(RunOptions& opt, char* value) { opt.fetch_url = value; }
+// "--near KIND": KIND names the fetch mode, the stations come from the position.
+void set_near(RunOptions& opt, char* value) {
+    static constexpr const char* KINDS[] = {"metar", "metarwx", "taf", "tafwx"};
+    const std::string_view kind(value);
+    if (std::find(std::begin(KINDS), std::end(KINDS), kind) == std::end(KINDS)) {
+        invalid_value(opt, "--near", value, "not metar, metarwx, taf or tafwx");
+        return;
+    }
+    const std::string option = "--fetch-" + std::string(kind);
+    set_fetch(opt, option.c_str(), "", kind.back() == 'x');
+    opt.near = true;
+}
 void set_max_age(RunOptions& opt, char* value) {
     opt.fetch_max_age = parse_max_age(value);
     if (opt.fetch_max_age < 0) invalid_value(opt, "--max-age", value, "not a number of seconds (or of minutes with m)");
@@ -940,6 +963,7 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"--fetch-tafwx",   true,  set_fetch_tafwx,   false},
     {"--fetch-url",     true,  set_fetch_url,     false},
     {"--max-age",       true,  set_max_age,       false},
+    {"--near",          true,  set_near,          false},
 };
 
 // Options recognised only as the first argument of a pass; each ends the
@@ -1290,6 +1314,23 @@ FetchRequest fetch_request(const RunOptions& opt) {
     return request;
 }
 
+// "--near KIND": the nearest stations of the directory to the position, and
+// the report of the nearest that has one.
+int run_near(const RunOptions& opt) {
+    FetchRequest request = fetch_request(opt);
+    request.option = "--near";
+    char where[64];
+    std::snprintf(where, sizeof where, "%g%c %g%c", std::fabs(opt.latitude), opt.latitude < 0.0 ? 'S' : 'N',
+                  std::fabs(opt.longitude), opt.longitude < 0.0 ? 'W' : 'E');
+    std::string text;
+    std::string why;
+    if (!read_station_directory(text, why)) {
+        warn(std::string("--near ") + where, "the station directory cannot be read (" + why + ")");
+        return 2;
+    }
+    return run_fetch_near(request, nearest_stations(text, opt.latitude, opt.longitude, NEAR_STATIONS_ASKED), where);
+}
+
 }  // namespace
 
 int ephemix_main(int argc, char** argv) {
@@ -1333,7 +1374,15 @@ int ephemix_main(int argc, char** argv) {
     // A JSON document ends with its own line end; every other mode ends
     // with one more newline.
     bool closing_newline = true;
-    if (!opt.fetch_option.empty()) {
+    const bool near_sky = opt.near && opt.sky_zone_given && opt.position_flags == 3;
+    if (opt.near && !near_sky) {
+        if (opt.position_flags != 3) {
+            warn("--near", "needs a position: a latitude and a longitude (e.g. 51.47N 0.45W)");
+            return 2;
+        }
+        if (!flush_standard_output()) return finish_standard_output(1);
+        return finish_standard_output(run_near(opt));
+    } else if (!opt.fetch_option.empty() && !opt.near) {
         // Each fetched report is printed as one run of its mode prints it.
         if (!flush_standard_output()) return finish_standard_output(1);
         return finish_standard_output(run_fetch(fetch_request(opt)));
@@ -1401,6 +1450,11 @@ int ephemix_main(int argc, char** argv) {
         usage();
     }
     if (closing_newline) write_standard_output("\n");
+    if (near_sky) {
+        // The sky report of the position, then its weather.
+        if (!flush_standard_output()) return finish_standard_output(1);
+        return finish_standard_output(run_near(opt));
+    }
     return finish_standard_output(0);
 }
 

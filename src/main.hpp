@@ -84,6 +84,11 @@ struct RunOptions {
     std::string fetch_stations;
     std::string fetch_url;
     std::int64_t fetch_max_age = -1;
+    // "--near KIND": the report of the station nearest the position that
+    // has one, fetched as fetch_option (set from KIND) fetches.
+    bool near = false;
+    // "-t" or "--tz" given: with "--near", the sky report comes first.
+    bool sky_zone_given = false;
 };
 
 // ---- Calendar conversions ---------------------------------------------------

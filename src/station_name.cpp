@@ -392,6 +392,10 @@ std::vector<std::string> station_directory_places(const char* variable, std::str
     return places;
 }
 
+std::vector<std::string> station_directory_places() {
+    return station_directory_places(std::getenv(DIRECTORY_VARIABLE), program_path());
+}
+
 const StationRecord* lookup_station_name(const char* id) {
     if (id == nullptr) return nullptr;  // names no station
     const std::optional<Key> key = query_key(id);

@@ -116,6 +116,8 @@ private:
 //     relocated tree) and <program dir>/stations.txt (the build tree).
 // The first one that is a readable regular file is the directory.
 std::vector<std::string> station_directory_places(const char* variable, std::string_view program);
+// The same for this process: $EPHEMIX_STATIONS and the running program.
+std::vector<std::string> station_directory_places();
 
 // ---- Line helpers --------------------------------------------------------------
 

@@ -31,6 +31,7 @@ options=$( { printf '%s\n' "$help" | grep -oE -- '--[a-z][a-z-]*'
 for option in $options; do
     complete_words "$option" | grep -qx -- "$option" || fail "the option $option is not completed"
 done
+[ "$(complete_words --near ta | tr '\n' ' ')" = "taf tafwx " ] || fail "--near ta does not complete taf and tafwx"
 
 TZDIR=/usr/share/zoneinfo
 complete_words --tz Europe/Ber | grep -qx Europe/Berlin || fail "--tz Europe/Ber does not complete Europe/Berlin"

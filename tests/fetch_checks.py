@@ -248,7 +248,79 @@ def cases(http, tls, cert, other_cert, metar_schema, taf_schema):
     check((rc, err, out) == (0, "", results[0][1]), "the cache after runs at once: %r" % err)
     check(sorted(os.listdir(os.path.join(cache, "ephemix"))) == ["taf-EGLL"], "only the cache file left")
 
+    near_cases(http, metar_schema, taf_schema)
     contrib_modules(http)
+
+
+def near_cases(http, metar_schema, taf_schema):
+    """--near: the nearest station of the directory with a report, the
+    next when the nearer are silent, an error when none of the few has one."""
+    ok = http.base("ok")
+    stations = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "stations.txt")
+    env = {"EPHEMIX_STATIONS": stations}
+
+    # Beside Heathrow: EGLL first of the five asked in one request.
+    before = http.count("ok")
+    rc, out, err, _ = run(["--near", "metar", "51.47N", "0.45W", "--fetch-url", ok] + NOW, new_cache(),
+                          extra_env=env)
+    check((rc, err) == (0, "") and out == "Nearest report: EGLL, 1.2 km WSW\n" + plain(["--metar", METARS["EGLL"]] + NOW),
+          "--near beside EGLL: %r %r %r" % (rc, err, out[:80]))
+    check(http.count("ok") == before + 1 and re.fullmatch(r"/ok/metar\?ids=EGLL(,[A-Z0-9]{4}){4}&format=raw",
+                                                          http.requests[-1][0]),
+          "--near asks the five nearest at once: %r" % (http.requests[-1],))
+
+    # Northolt and Denham, nearer, have no report: Heathrow, the third.
+    for opt, plain_opt, text in (("metar", "--metar", METARS["EGLL"]), ("metarwx", "--metarwx", METARS["EGLL"]),
+                                 ("taf", "--taf", TAFS["EGLL"]), ("tafwx", "--tafwx", TAFS["EGLL"])):
+        rc, out, err, _ = run(["--near", opt, "51.55N", "0.42W", "--fetch-url", ok] + NOW, new_cache(),
+                              extra_env=env)
+        check((rc, err) == (0, "") and out == "Nearest report: EGLL, 9.8 km SSW\n" + plain([plain_opt, text] + NOW),
+              "--near %s past silent stations: %r %r %r" % (opt, rc, err, out[:80]))
+        check(http.requests[-1][0].startswith("/%s?ids=EGWU,EGLD,EGLL," % ("ok/" + opt.rstrip("wx"))),
+              "--near %s: the nearest first in the request %r" % (opt, http.requests[-1][0]))
+
+    # JSON: the object with "fetch" and "near", valid against the schemas.
+    for kind, schema, plain_opt, text in (("metar", metar_schema, "--metar", METARS["EGLL"]),
+                                          ("taf", taf_schema, "--taf", TAFS["EGLL"])):
+        rc, out, err, _ = run(["--near", kind, "51.55N", "0.42W", "--json", "--fetch-url", ok] + NOW, new_cache(),
+                              extra_env=env)
+        obj = json.loads(out)
+        jsonschema.validate(obj, schema)
+        near = obj.pop("near", None)
+        obj.pop("fetch", None)
+        check(rc == 0 and err == "" and obj == json.loads(plain([plain_opt, text, "--json"] + NOW)),
+              "--near %s --json: %r %r" % (kind, rc, err))
+        check(near == {"station": "EGLL", "distance_km": 9.8, "bearing_deg": 199, "compass": "SSW"},
+              "--near %s: the near member %r" % (kind, near))
+
+    # With -t, the sky report of the position first, then its weather.
+    sky = ["51.55N", "0.42W", "-t", "0"] + NOW
+    rc, out, err, _ = run(["--near", "metar", "--fetch-url", ok] + sky, new_cache(), extra_env=env)
+    want = plain(sky) + "Nearest report: EGLL, 9.8 km SSW\n" + plain(["--metar", METARS["EGLL"]] + NOW)
+    check((rc, err, out) == (0, "", want), "--near with the sky report: %r %r" % (rc, err))
+    rc, out, err, _ = run(["--near", "metar", "--json", "--fetch-url", ok] + sky, new_cache(), extra_env=env)
+    lines = out.splitlines()
+    check(rc == 0 and err == "" and len(lines) == 2 and lines[0] == plain(sky + ["--json"]).rstrip("\n")
+          and json.loads(lines[1])["near"]["station"] == "EGLL", "--near --json with the sky report: %r" % err)
+
+    # Near Tokyo none of the five has a report; a service error says its cause.
+    for scenario, words in (("ok", ["no report of the 5 nearest stations", "RJTT"]), ("500", ["HTTP 500"])):
+        rc, out, err, _ = run(["--near", "metar", "35.55N", "139.78E", "--fetch-url", http.base(scenario)],
+                              new_cache(), extra_env=env)
+        check(rc == 1 and out == "" and one_line(err, "--near 35.55N 139.78E", *words),
+              "--near with no report (%s): %r %r" % (scenario, rc, err))
+
+    # Wrong uses: nothing asked, status 2.
+    before = sum(http.counts.values())
+    for args, words in ((["--near", "metar", "51.5N"], ["--near", "position"]),
+                        (["--near", "sky", "51.5N", "0.1W"], ["--near sky", "metar"])):
+        rc, out, err, _ = run(args + ["--fetch-url", ok], new_cache(), extra_env=env)
+        check(rc == 2 and out == "" and err.splitlines()[-1].startswith("ephemix: ")
+              and all(w in err.splitlines()[-1] for w in words), "--near misuse %r: %r %r" % (args, rc, err))
+    rc, out, err, _ = run(["--near", "metar", "51.5N", "0.1W", "--fetch-url", ok], new_cache(),
+                          extra_env={"EPHEMIX_STATIONS": os.path.join(WORK, "none.txt")})
+    check(rc == 2 and out == "" and "station directory" in err.splitlines()[-1], "--near without a directory: %r" % err)
+    check(sum(http.counts.values()) == before, "no request for a wrong --near")
 
 
 def contrib_modules(http):
@@ -294,6 +366,16 @@ def contrib_modules(http):
     doc = json.loads(p.stdout)
     check(doc["text"] == "✈ LFPG ?" and doc["class"] == "error" and "HTTP 500" in doc["tooltip"],
           "waybar module, service down: %r" % doc)
+    conky_module = os.path.join(contrib, "conky", "ephemix-metar")
+    stations = os.path.join(contrib, "..", "data", "stations.txt")
+    p = subprocess.run([conky_module, "51.55N", "0.42W"], env=dict(env("ok"), EPHEMIX_STATIONS=stations),
+                       capture_output=True, timeout=60)
+    check(p.returncode == 0 and p.stdout.decode() == "✈ EGLL  9.8 km SSW\n  15°C 150°/6kt MVFR\n  %s\n" % METARS["EGLL"],
+          "conky airport module: %r" % p.stdout)
+    p = subprocess.run([conky_module, "35.55N", "139.78E"], env=dict(env("ok"), EPHEMIX_STATIONS=stations),
+                       capture_output=True, timeout=60)
+    check(p.returncode == 1 and p.stdout.decode().startswith("ephemix: --near 35.55N 139.78E"),
+          "conky airport module, no report: %r" % p.stdout)
     p = subprocess.run([i3blocks_module, "EGLL"], env=env("ok", path=WORK), capture_output=True, timeout=60)
     check(p.returncode == 33 and p.stdout.decode().splitlines()[0] == "✈ no jq", "i3blocks module without jq")
     p = subprocess.run([waybar_module, "EGLL"], env=env("ok", path=WORK), capture_output=True, timeout=60)
