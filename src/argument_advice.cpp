@@ -478,3 +478,98 @@ std::string metar_error_advice(int error) {
             return "the report cannot be decoded";
     }
 }
+
+// ---- Time zones --------------------------------------------------------------
+
+namespace {
+
+// Abbreviations of zones that the database has under no file of that name,
+// and the zones that use them, the most populous first.
+struct Abbreviation {
+    const char* letters;
+    std::vector<const char*> zones;
+};
+const Abbreviation ABBREVIATIONS[] = {
+    {"PST", {"America/Los_Angeles", "America/Vancouver"}},
+    {"PDT", {"America/Los_Angeles", "America/Vancouver"}},
+    {"MDT", {"America/Denver", "America/Edmonton"}},
+    {"CST", {"America/Chicago", "America/Mexico_City", "Asia/Shanghai"}},
+    {"CDT", {"America/Chicago", "America/Winnipeg"}},
+    {"EDT", {"America/New_York", "America/Toronto"}},
+    {"AKST", {"America/Anchorage"}},
+    {"AKDT", {"America/Anchorage"}},
+    {"BST", {"Europe/London"}},
+    {"IST", {"Asia/Kolkata", "Europe/Dublin", "Asia/Jerusalem"}},
+    {"CEST", {"Europe/Paris", "Europe/Berlin", "Europe/Rome"}},
+    {"EEST", {"Europe/Athens", "Europe/Helsinki", "Europe/Kyiv"}},
+    {"WEST", {"Europe/Lisbon"}},
+    {"MSK", {"Europe/Moscow"}},
+    {"JST", {"Asia/Tokyo"}},
+    {"KST", {"Asia/Seoul"}},
+    {"AEST", {"Australia/Sydney", "Australia/Brisbane"}},
+    {"AEDT", {"Australia/Sydney", "Australia/Melbourne"}},
+    {"ACST", {"Australia/Adelaide", "Australia/Darwin"}},
+    {"AWST", {"Australia/Perth"}},
+    {"NZST", {"Pacific/Auckland"}},
+    {"NZDT", {"Pacific/Auckland"}},
+    {"SAST", {"Africa/Johannesburg"}},
+    {"HKT", {"Asia/Hong_Kong"}},
+    {"SGT", {"Asia/Singapore"}},
+    {"PHT", {"Asia/Manila"}},
+};
+
+}  // namespace
+
+std::vector<std::string> abbreviation_zones(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (const Abbreviation& a : ABBREVIATIONS) {
+        if (upper == a.letters) return std::vector<std::string>(a.zones.begin(), a.zones.end());
+    }
+    return {};
+}
+
+std::optional<std::string> utc_offset_zone_advice(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    std::string_view s = upper;
+    if (s.substr(0, 4) == "ETC/") s.remove_prefix(4);
+    if (s.substr(0, 3) == "GMT" || s.substr(0, 3) == "UTC") {
+        s.remove_prefix(3);
+    } else if (s.substr(0, 2) == "UT") {
+        s.remove_prefix(2);
+    } else {
+        return std::nullopt;
+    }
+    if (s.empty() || (s[0] != '+' && s[0] != '-')) return std::nullopt;
+    const bool west = s[0] == '-';
+    s.remove_prefix(1);
+    int hours = 0;
+    int minutes = 0;
+    std::size_t i = 0;
+    for (; i < s.size() && i < 2 && is_digit(s[i]); ++i) hours = hours * 10 + (s[i] - '0');
+    if (i == 0) return std::nullopt;
+    if (i < s.size()) {
+        if (s[i] == ':') ++i;
+        if (s.size() - i != 2 || !is_digit(s[i]) || !is_digit(s[i + 1])) return std::nullopt;
+        minutes = (s[i] - '0') * 10 + (s[i + 1] - '0');
+    }
+    if (hours > 14 || minutes > 59) return std::nullopt;
+    const double east = (west ? -1.0 : 1.0) * (hours + minutes / 60.0);
+    const std::string amount = plain_number(hours + minutes / 60.0);
+    const std::string unit = hours == 1 && minutes == 0 ? " hour " : " hours ";
+    std::string what = std::string("unknown time zone: for ") + amount + unit + (west ? "west" : "east") +
+                       " of UTC write -t " + plain_number(east);
+    // The Etc zones exist for whole hours, 14 east to 12 west.
+    if (minutes == 0 && hours != 0 && (west ? hours <= 12 : hours <= 14)) {
+        const std::string etc = std::string("Etc/GMT") + (west ? "+" : "-") + std::to_string(hours);
+        const std::string other = std::string("Etc/GMT") + (west ? "-" : "+") + std::to_string(hours);
+        what += " or --tz " + etc + " (POSIX zones count hours west of UTC, with the sign inverted: " + other +
+                " is " + amount + unit + (west ? "east" : "west") + ")";
+    }
+    return what;
+}

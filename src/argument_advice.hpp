@@ -104,3 +104,18 @@ std::optional<std::string> whole_number_advice(std::string_view value, long long
 // What a METAR decoder's error number (8, 12 or 13) means for the one who typed
 // the report.
 std::string metar_error_advice(int error);
+
+// ---- Time zones --------------------------------------------------------------
+
+// For a "--tz" name that the database does not have: the zones people mean
+// by an abbreviation ("PST": America/Los_Angeles, "BST": Europe/London,
+// "CEST": Europe/Paris, Europe/Berlin...), first the one the program
+// suggests first; empty for any other name.
+std::vector<std::string> abbreviation_zones(std::string_view name);
+
+// For "GMT+1", "UTC-5", "UTC+5:30" (an offset from UTC as people write it,
+// east positive), the whole text after "--tz NAME: ": "unknown time zone:
+// for 1 hour east of UTC write -t 1 or --tz Etc/GMT-1 (POSIX zones count
+// hours west of UTC, with the sign inverted: Etc/GMT+1 is 1 hour west)", the
+// Etc zone only for whole hours that it has; nothing for any other name.
+std::optional<std::string> utc_offset_zone_advice(std::string_view name);

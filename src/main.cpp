@@ -15,6 +15,7 @@
 
 #include "antoi.hpp"
 #include "argument_advice.hpp"
+#include "argument_forms.hpp"
 #include "common.hpp"
 #include "dcdmetar.hpp"
 #include "ephemix.hpp"
@@ -27,6 +28,7 @@
 #include "sky_times.hpp"
 #include "standard_output.hpp"
 #include "test_cases.hpp"
+#include "time_parse.hpp"
 #include "time_zone.hpp"
 #include "zone_names.hpp"
 
@@ -612,9 +614,13 @@ const char MORE_HELP_TEXT[] =
     "  --tz AREA/LOCATION  a zone of the system's time-zone database instead of -t;\n"
     "                      the date's times use the offset of its local noon, the\n"
     "                      moon-phase dates the offset in force at each of them;\n"
-    "                      a zone it does not have is an error (exit status 2)\n"
+    "                      a zone it does not have is an error (exit status 2);\n"
+    "                      --tz localtime: the system's own zone, as linked there\n"
     "  --now TIME          the present moment instead of the system clock:\n"
-    "                      YYYY-MM-DDTHH:MM[:SS]Z (UTC) or @EPOCH_SECONDS\n"
+    "                      YYYY-MM-DDTHH:MM[:SS[.FFF]]Z (UTC), an offset instead\n"
+    "                      of Z (+05:30, -05:00), a space instead of the T, or\n"
+    "                      @EPOCH_SECONDS; a second 60 (23:59:60 UTC) is read as\n"
+    "                      59; a time it cannot read is an error (exit status 2)\n"
     "  -n N                read and ignored\n"
     "  --json              the sky report or the decoded METAR report as one JSON\n"
     "                      object (one per line with --metar-file and --metart)\n"
@@ -626,13 +632,15 @@ const char MORE_HELP_TEXT[] =
     "  --taf-file FILE     decode every line of FILE (\"-\": standard input) as\n"
     "                      --taf does, or as JSON Lines with --json\n"
     "  --tafwx-file FILE   the same in the units of --tafwx\n"
-    "  --at TIME           with a TAF: the forecast for that instant,\n"
-    "                      YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS\n"
+    "  --at TIME           with a TAF: the forecast for that instant (TIME as\n"
+    "                      for --now)\n"
     "  --hourly            with a TAF: the forecast for every hour of its validity\n"
     "  --reference-date YYYY-MM  the month that the reports' day-of-month times\n"
     "                      belong to (a METAR's observed_utc in --json, a TAF's\n"
     "                      times), for archives; without it a day is the latest\n"
-    "                      not after --now (or the clock) + 1 day\n"
+    "                      not after --now (or the clock) + 1 day; a full moment\n"
+    "                      (as for --now) instead of YYYY-MM: the latest not after\n"
+    "                      it + 1 day\n"
     "  --fetch-metar IDS   fetch the latest METAR of each station of IDS (comma-\n"
     "                      separated, e.g. EGLL,LFPG: one request) and decode it as\n"
     "                      --metar does, or as JSON with --json\n"
@@ -653,6 +661,9 @@ const char MORE_HELP_TEXT[] =
     "                      the line \"Nearest report: ID, KM km COMPASS\" or with\n"
     "                      \"near\" in the JSON; with -t or --tz the sky report of\n"
     "                      the position comes first\n"
+    "\n"
+    "A long option takes its value after \"=\" too (--tz=Europe/London).  A\n"
+    "coordinate has no sign before its letter: 74.0W, not -74.0W.\n"
     "\n"
     "The sky report takes the years 1 to 9999, offsets of -24 to 24 hours,\n"
     "latitudes of -90 to 90 and longitudes of -180 to 180 degrees.\n"
@@ -788,13 +799,27 @@ void set_metarwx(RunOptions& opt, char* value) {
     use_fahrenheit = 1;
 }
 void set_json(RunOptions& opt, char*) { opt.json = true; }
+// "YYYY-MM", the month of the reports' days, or a full moment that they are
+// resolved against as against the present moment.
 void set_reference_date(RunOptions& opt, char* value) {
+    const std::string_view text = value;
     std::string why;
-    if (parse_reference_month(value, opt.reference, why)) {
+    if (text.size() == 7) {
+        if (parse_reference_month(text, opt.reference, why)) {
+            opt.reference_moment_given = false;
+            opt.bad_reference_date.clear();
+            return;
+        }
+    } else if (const std::optional<std::int64_t> moment = parse_time(text, why)) {
+        opt.reference = ReportReference{};
+        opt.reference_moment_given = true;
+        opt.reference_moment = *moment;
         opt.bad_reference_date.clear();
-    } else {
-        opt.bad_reference_date = option_and_value("--reference-date", value) + ": " + why;
+        return;
+    } else if (text.find_first_of("Tt @") == std::string_view::npos) {
+        why = "write the month as YYYY-MM or the moment as YYYY-MM-DDTHH:MM[:SS]Z";
     }
+    opt.bad_reference_date = option_and_value("--reference-date", value) + ": " + why;
 }
 void set_metar_file(RunOptions& opt, char* value) {
     opt.metar_file = value;
@@ -845,8 +870,15 @@ void set_zone(RunOptions& opt, char* value) {
 }
 
 // "ephemix: --tz Berlin: unknown time zone, did you mean Europe/Berlin?"
+// "--tz PST": the zones that use the abbreviation; "--tz GMT+1": the
+// offset people mean by it, which the Etc zone of that name is not.
 void report_unknown_zone(const std::string& name) {
-    const std::vector<std::string> closest = closest_zone_names(name, zone_names());
+    if (const std::optional<std::string> advice = utc_offset_zone_advice(name)) {
+        warn(option_and_value("--tz", name.c_str()), *advice);
+        return;
+    }
+    std::vector<std::string> closest = abbreviation_zones(name);
+    if (closest.empty()) closest = closest_zone_names(name, zone_names());
     std::string what = "unknown time zone";
     for (std::size_t i = 0; i < closest.size(); ++i) {
         what += i == 0 ? ", did you mean " : i + 1 == closest.size() ? " or " : ", ";
@@ -855,11 +887,14 @@ void report_unknown_zone(const std::string& name) {
     if (!closest.empty()) what += "?";
     warn(option_and_value("--tz", name.c_str()), what);
 }
+void invalid_value(RunOptions& opt, const char* option, const char* value, const std::string& why);
+// A present moment that cannot be read is an error: the clock instead would
+// give a report of another moment that looks right.
 void set_now(RunOptions& opt, char* value) {
     std::string why;
-    const std::optional<std::int64_t> now = parse_now(value, why);
+    const std::optional<std::int64_t> now = parse_time(value, why);
     if (!now) {
-        say_value(opt, "--now", value, why + ", ignored");
+        invalid_value(opt, "--now", value, why);
         return;
     }
     opt.now_given = true;
@@ -870,6 +905,7 @@ void invalid_value(RunOptions& opt, const char* option, const char* value, const
     if (!opt.invalid_argument.empty()) return;  // the first one is said
     opt.invalid_argument = option_and_value(option, value);
     opt.invalid_why = why;
+    opt.invalid_said = is_option_name(value);  // the pass has said that the value is missing
 }
 void set_taf(RunOptions& opt, char* value) { opt.taf_text = value; }
 void set_tafwx(RunOptions& opt, char* value) {
@@ -886,7 +922,7 @@ void set_tafwx_file(RunOptions& opt, char* value) {
 }
 void set_at(RunOptions& opt, char* value) {
     std::string why;
-    const std::optional<std::int64_t> at = parse_now(value, why);
+    const std::optional<std::int64_t> at = parse_time(value, why);
     if (!at) {
         invalid_value(opt, "--at", value, why);
         return;
@@ -1034,12 +1070,46 @@ void say_coordinate(RunOptions& opt, const char* arg, std::string_view what) {
     opt.notes.coordinate = true;
 }
 
+// "-74.0W": a minus sign and a hemisphere letter, which some mean as the
+// letter's side and some as the other one.  Either reading is a place far
+// from the other, so neither is taken: the run ends with status 2 and a
+// line that gives both forms.  True when it was refused.
+bool refuse_signed_letter(RunOptions& opt, const char* arg, const CoordinateReading& r) {
+    std::string_view text = arg;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    if (text.empty() || text.front() != '-') return false;
+    text.remove_prefix(1);
+    const bool latitude = r.rule <= 1;
+    // The number ends where the letter of its rule stands: last for east,
+    // just after the number for the others ("-33.87S").
+    static constexpr char LETTERS[] = "NSWE";
+    static constexpr const char* RULE_LETTERS[] = {"Nn", "Ss", "Ww"};
+    const std::size_t letter_at = r.rule == 3 ? text.size() - 1 : text.find_first_of(RULE_LETTERS[r.rule]);
+    if (letter_at == std::string_view::npos) return false;
+    const bool lower = text[letter_at] != LETTERS[r.rule];
+    std::string_view number = text.substr(0, letter_at);
+    while (!number.empty() && (number.back() == ' ' || number.back() == '\t')) number.remove_suffix(1);
+    const auto form = [&](char letter) {
+        return std::string(number) + static_cast<char>(lower ? letter - 'A' + 'a' : letter);
+    };
+    const std::string advice = latitude ? "write " + form('N') + " (north) or " + form('S') + " (south)"
+                                        : "write " + form('E') + " (east) or " + form('W') + " (west)";
+    if (opt.invalid_argument.empty()) {  // the first one is said
+        opt.invalid_argument = arg;
+        opt.invalid_why = "a minus sign and a hemisphere letter, refused: " + advice;
+        opt.invalid_said = false;
+    }
+    opt.notes.coordinate = true;
+    return true;
+}
+
 // The coordinate rules, made on every argument of every pass, as r reads
 // arg (`own` when the argument stands for itself, not as the value of an
 // option).  An argument that more than one rule takes ("28.6N77.2E"), or a
 // value outside its range, sets nothing.
 void scan_coordinates(RunOptions& opt, const char* arg, const CoordinateReading& r, bool own) {
     if (r.rules == 0) return;
+    if (own && r.rules == 1 && refuse_signed_letter(opt, arg, r)) return;
     if (r.rules > 1) {
         say_coordinate(opt, arg, "read as more than one coordinate, ignored");
         return;
@@ -1102,6 +1172,37 @@ struct StrayRun {
     int value = 0;  // index of the option's value just before them, 0 when none
 };
 
+// A time option whose value was cut at a blank ("--now 2016-12-18 06:30"):
+// one line for the option, its value and the rest, which advises the whole
+// value quoted, with "Z" when it lacks only its offset.  False, and nothing
+// said, when the parts together make no time.
+bool say_split_time(RunOptions& opt, const char* option, const char* value, const std::string& rest) {
+    const std::string_view name = option;
+    if (name != "--now" && name != "--at" && name != "--reference-date") return false;
+    std::string joined = std::string(value) + " " + rest;
+    std::string why;
+    std::string utc;
+    if (lacks_only_offset(joined)) {
+        joined += "Z";
+        utc = " (UTC, or the offset instead of Z: +05:30)";
+    }
+    if (!parse_time(joined, why)) return false;
+    const std::string typed = option_and_value(option, value);
+    // The value's own refusal is this line.
+    if (name == "--reference-date") {
+        if (opt.bad_reference_date.rfind(typed + ":", 0) == 0) {
+            opt.bad_reference_date.clear();
+            invalid_value(opt, option, value, why);
+            opt.invalid_said = true;
+        }
+    } else if (opt.invalid_argument == typed) {
+        opt.invalid_said = true;
+    }
+    warn(typed + " " + rest,
+         "a time with a blank needs quotes: " + std::string(option) + " \"" + joined + "\"" + utc);
+    return true;
+}
+
 void say_strays(RunOptions& opt, char** argv, StrayRun& run) {
     if (run.count == 0) return;
     std::string text;
@@ -1115,6 +1216,8 @@ void say_strays(RunOptions& opt, char** argv, StrayRun& run) {
     if (numbers) {
         opt.notes.coordinate = true;
         warn(text, "a coordinate needs N, S, E or W after its number, ignored");
+    } else if (run.value != 0 && say_split_time(opt, argv[run.value - 1], argv[run.value], text)) {
+        // "--now 2016-12-18 06:30": said as one value.
     } else if (run.value != 0) {
         warn(text, std::string("ignored; a value with blanks needs quotes: ") + argv[run.value - 1] + " \"" +
                        argv[run.value] + " " + text + "\"");
@@ -1250,7 +1353,16 @@ void say_incomplete_position(const RunOptions& opt, int argc) {
 
 }  // namespace
 
-ArgumentsEnd parse_arguments(RunOptions& opt, int argc, char** argv) {
+ArgumentsEnd parse_arguments(RunOptions& opt, int typed_argc, char** typed_argv) {
+    // The passes read each option in one form: "--tz=X" as "--tz" "X",
+    // "—json" as "--json".
+    ArgumentForms forms = argument_forms(typed_argc, typed_argv, option_names());
+    for (const ArgumentNote& note : forms.notes) warn(shown(note.argument.c_str()), note.what);
+    std::vector<char*> arguments{typed_argc > 0 ? typed_argv[0] : nullptr};
+    for (std::string& arg : forms.args) arguments.push_back(arg.data());
+    arguments.push_back(nullptr);
+    const int argc = static_cast<int>(arguments.size()) - 1;
+    char** const argv = arguments.data();
     int p = 1;
     ArgumentsEnd final = ArgumentsEnd::Done;
     StrayRun strays;
@@ -1360,10 +1472,10 @@ int ephemix_main(int argc, char** argv) {
         warn_line(opt.bad_reference_date);
         return 2;
     }
-    opt.reference.now = present_moment(opt);
+    opt.reference.now = opt.reference_moment_given ? opt.reference_moment : present_moment(opt);
 
     if (!opt.invalid_argument.empty()) {
-        warn(opt.invalid_argument, opt.invalid_why);
+        if (!opt.invalid_said) warn(opt.invalid_argument, opt.invalid_why);
         return 2;
     }
     // What reads --json is a program: an argument not understood as meant

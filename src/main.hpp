@@ -55,6 +55,10 @@ struct RunOptions {
     // moment (set from "--now" or the clock before a report is decoded) and
     // the month of "--reference-date".
     ReportReference reference;
+    // "--reference-date" given as a full moment: the moment the reports'
+    // days are resolved against instead of the present moment.
+    bool reference_moment_given = false;
+    std::int64_t reference_moment = 0;
     // The diagnostic of a "--reference-date" value that is no month (the
     // last one given wins): an error.
     std::string bad_reference_date;
@@ -76,6 +80,9 @@ struct RunOptions {
     // the diagnostic's argument and what is wrong; the run ends with exit status 2.
     std::string invalid_argument;
     std::string invalid_why;
+    // The line of invalid_argument has been said already, with the advice
+    // about the arguments after it ("--now 2016-12-18 06:30").
+    bool invalid_said = false;
     // "--fetch-metar", "--fetch-metarwx", "--fetch-taf", "--fetch-tafwx": the
     // option given (empty: none) and its stations; "--fetch-url": the
     // service's base address; "--max-age": the cache's limit in seconds

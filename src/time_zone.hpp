@@ -1,7 +1,7 @@
 // time_zone: the offset of the observer's local time from UTC, either fixed
 // ("-t HOURS") or taken from a named zone of the system's time-zone database
-// ("--tz AREA/LOCATION"); and the present moment given on the command line
-// ("--now TIME").
+// ("--tz AREA/LOCATION").  The moments typed on the command line are read
+// by time_parse.
 //
 // Instants are whole seconds since 1970-01-01 00:00:00 UTC in 64 bits, so
 // every date of the years 1 to 9999 is one, whatever the width of time_t.
@@ -55,9 +55,3 @@ bool is_known_zone(std::string_view name);
 // within -24..24 hours, and a version 2 or later file ends with its footer,
 // a POSIX TZ string (offsets within -24..24 hours) between two line feeds.
 bool valid_zone_data(std::string_view data);
-
-// The instant of a "--now" text: "YYYY-MM-DDTHH:MM[:SS]Z" (UTC) or
-// "@EPOCH_SECONDS" (an optional sign and digits).  Nothing when the text has
-// neither form or the instant lies outside the years 1 to 9999; `why` then
-// says which.
-std::optional<std::int64_t> parse_now(std::string_view text, std::string& why);

@@ -35,6 +35,9 @@ done
 
 TZDIR=/usr/share/zoneinfo
 complete_words --tz Europe/Ber | grep -qx Europe/Berlin || fail "--tz Europe/Ber does not complete Europe/Berlin"
+complete_words --tz loc | grep -qx localtime || fail "--tz loc does not complete localtime"
+complete_words --tz = Europe/Ber | grep -qx Europe/Berlin || fail "--tz=Europe/Ber does not complete Europe/Berlin"
+complete_words --tz = | grep -qx Europe/Berlin || fail "--tz= does not complete the zones"
 [ -z "$(complete_words --tz posix/Eur)" ] || fail "--tz completes the posix/ copies"
 [ -z "$(complete_words --tz zone)" ] || fail "--tz completes the database's own files"
 TZDIR=$(mktemp -d)

@@ -192,4 +192,39 @@ TEST(ArgumentAdvice, OptionLikeArguments) {
     }
 }
 
+// A zone's name that is an offset: the -t that means it, and the Etc zone
+// of the opposite sign where the database has one.
+TEST(ArgumentAdvice, OffsetsWrittenAsZones) {
+    const struct {
+        const char* name;
+        const char* advice;  // null: none
+    } cases[] = {
+        {"GMT+1", "unknown time zone: for 1 hour east of UTC write -t 1 or --tz Etc/GMT-1 (POSIX zones count "
+                  "hours west of UTC, with the sign inverted: Etc/GMT+1 is 1 hour west)"},
+        {"utc-5", "unknown time zone: for 5 hours west of UTC write -t -5 or --tz Etc/GMT+5 (POSIX zones count "
+                  "hours west of UTC, with the sign inverted: Etc/GMT-5 is 5 hours east)"},
+        {"UTC+14", "unknown time zone: for 14 hours east of UTC write -t 14 or --tz Etc/GMT-14 (POSIX zones "
+                   "count hours west of UTC, with the sign inverted: Etc/GMT+14 is 14 hours west)"},
+        {"UT-13", "unknown time zone: for 13 hours west of UTC write -t -13"},  // no Etc/GMT+13
+        {"UTC+5:30", "unknown time zone: for 5.5 hours east of UTC write -t 5.5"},
+        {"GMT+0545", "unknown time zone: for 5.75 hours east of UTC write -t 5.75"},
+        {"GMT+15", nullptr},
+        {"GMT+1x", nullptr},
+        {"GMT", nullptr},
+        {"Europe/Berlin", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> advice = utc_offset_zone_advice(c.name);
+        EXPECT_EQ(advice.value_or("(none)"), c.advice ? c.advice : "(none)") << c.name;
+    }
+}
+
+TEST(ArgumentAdvice, ZoneAbbreviations) {
+    EXPECT_EQ(abbreviation_zones("PST"), (std::vector<std::string>{"America/Los_Angeles", "America/Vancouver"}));
+    EXPECT_EQ(abbreviation_zones("bst"), (std::vector<std::string>{"Europe/London"}));
+    EXPECT_EQ(abbreviation_zones("CEST").front(), "Europe/Paris");
+    EXPECT_TRUE(abbreviation_zones("Berlin").empty());
+    EXPECT_TRUE(abbreviation_zones("").empty());
+}
+
 }  // namespace

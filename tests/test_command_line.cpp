@@ -121,7 +121,10 @@ TEST(CommandLine, Coordinates) {
         {"28.6 N", 0, 0.0, 0.0},      // a blank before the letter: no latitude
         {"33.9S", 1, -33.9, 0.0},
         {"33.9s", 1, -33.9, 0.0},
-        {"-10S", 1, 10.0, 0.0},       // the sign combines with the letter
+        {"-10S", 0, 0.0, 0.0},        // a sign with a letter: refused
+        {"-74.0W", 0, 0.0, 0.0},
+        {"-74e", 0, 0.0, 0.0},
+        {"+10S", 1, -10.0, 0.0},      // a plus sign agrees with every letter
         {"151.2W", 2, 0.0, -151.2},
         {"77.2E", 2, 0.0, 77.2},
         {"77.2 e", 2, 0.0, 77.2},     // east: only the last character counts
@@ -263,8 +266,20 @@ TEST(CommandLine, MetarOptions) {
         EXPECT_EQ(p.opt.reference.month, 11);
         EXPECT_TRUE(p.opt.bad_reference_date.empty());
         p = parse({"--reference-date", "2010-1"});
-        EXPECT_EQ(p.opt.bad_reference_date, "--reference-date 2010-1: write the month as YYYY-MM");
+        EXPECT_EQ(p.opt.bad_reference_date,
+                  "--reference-date 2010-1: write the month as YYYY-MM or the moment as YYYY-MM-DDTHH:MM[:SS]Z");
         EXPECT_FALSE(p.opt.reference.month_given());
+        // A full moment instead of the month, the later of the two counting.
+        p = parse({"--reference-date", "2010-11", "--reference-date", "2010-11-20T00:00:00+01:00"});
+        EXPECT_FALSE(p.opt.reference.month_given());
+        EXPECT_TRUE(p.opt.reference_moment_given);
+        EXPECT_EQ(p.opt.reference_moment, 1290207600);
+        p = parse({"--reference-date", "2010-11-20T00:00Z", "--reference-date", "2010-11"});
+        EXPECT_FALSE(p.opt.reference_moment_given);
+        EXPECT_EQ(p.opt.reference.month, 11);
+        p = parse({"--reference-date", "2010-11-20T00:00"});
+        EXPECT_EQ(p.opt.bad_reference_date, "--reference-date 2010-11-20T00:00: no offset after the time: add Z "
+                                            "for UTC, or the offset (+05:30)");
     }
     {   // A long report is kept whole.
         const std::string report = "KPIT " + std::string(400, 'X');
@@ -299,13 +314,14 @@ TEST(CommandLine, LegitimateArgumentsAreNotSaid) {
         {"-y", "2016", "-m", "12", "-d", "18", "28.6N", "77.2E", "-t", "5.5", "-a", "%H:%M", "-b", "%d %b %Y %H:%M"},
         {"-a", "+%H:%M", "-b", "+%d+%b", "-a", ""},  // date(1) style formats; an empty one
         {"-t", "5.5E"},  // an offset and, through the coordinate rules, a longitude
-        {"77.2 e", "28.6n", "-10S", "151.2w", "77.2°E"},
+        {"77.2 e", "28.6n", "151.2w", "77.2°E"},
         {"-t", "0", "-t", "-3.5", "-t", "+13.75", "-t", "UTC", "--tz", "Europe/Berlin", "-t", "3"},
         {"-o", "1", "-n", "5", "-n", "x"},  // the value of -n is read and ignored, whatever it is
         {"--metar-file", "-", "--json"},
         {"--metar", "METAR KLVK 141853Z 30009KT 10SM CLR 28/09 A2996", "--metarwx", "KLVK"},
         {"--json", "--metart"},
-        {"--now", "@1482042600", "--now", "2016-12-18T06:30Z"},
+        {"--now", "@1482042600", "--now", "2016-12-18T06:30Z", "--now", "2016-12-18 06:30:00.5-05:00"},
+        {"--tz=Europe/Berlin", "--now=@0", "--at=@0", "--reference-date=2016-12", "--metar=KLVK"},
         {"-y", " 2016 ", "-m", "+12", "-d", "-1"},
         {"-y", "2016", "-h"},
         {"--help"},
@@ -413,6 +429,38 @@ TEST(Program, EmptyReportFileNameIsAnError) {
         EXPECT_EQ(errors, "ephemix: \"\": No such file or directory\n");
     }
     reset_settings();
+}
+
+// The other forms of an option: "=" before its value, a dash a word
+// processor made; a sign with a hemisphere letter refused with status 2.
+TEST(CommandLine, OptionForms) {
+    Parsed p = parse({"--tz=Europe/Berlin", "--now=2016-12-18T06:30Z", "--metar=", "--json=yes"});
+    EXPECT_EQ(p.opt.zone_name, "Europe/Berlin");
+    EXPECT_EQ(p.opt.now_seconds, 1482042600);
+    EXPECT_TRUE(p.opt.metar_text.empty());
+    EXPECT_FALSE(p.opt.json);  // "--json" takes no value: an unknown option
+    p = parse({"\xE2\x80\x94tz", "Europe/London", "\xE2\x80\x93now=@5", "\xE2\x80\x94", "-a", "\xE2\x80\x94%H"});
+    EXPECT_EQ(p.opt.zone_name, "Europe/London");
+    EXPECT_EQ(p.opt.now_seconds, 5);
+    EXPECT_EQ(tformat, "\xE2\x80\x94%H");  // a value stays as typed
+    p = parse({"40.7N", "-74.0W"});
+    EXPECT_EQ(p.opt.position_flags, 1);
+    EXPECT_EQ(p.opt.invalid_argument, "-74.0W");
+    EXPECT_EQ(p.opt.invalid_why, "a minus sign and a hemisphere letter, refused: write 74.0E (east) or 74.0W (west)");
+}
+
+// A time cut at a blank is said once, with the whole value quoted.
+TEST(CommandLine, TimeCutAtABlank) {
+    testing::internal::CaptureStderr();
+    Parsed p = parse({"--now", "2016-12-18", "06:30"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ephemix: --now 2016-12-18 06:30: a time with a blank needs quotes: --now \"2016-12-18 06:30Z\" "
+              "(UTC, or the offset instead of Z: +05:30)\n");
+    EXPECT_TRUE(p.opt.invalid_said);
+    EXPECT_FALSE(p.opt.now_given);
+    p = parse({"--now", "2016-12-18 06:30Z"});
+    EXPECT_EQ(p.opt.now_seconds, 1482042600);
+    EXPECT_TRUE(p.opt.invalid_argument.empty());
 }
 
 }  // namespace

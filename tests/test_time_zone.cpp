@@ -1,5 +1,5 @@
-// Offsets of fixed and named zones, the zone names taken from the command
-// line, and the "--now" forms.
+// Offsets of fixed and named zones, and the zone names taken from the
+// command line.
 
 #include <gtest/gtest.h>
 
@@ -292,54 +292,6 @@ TEST(TimeZone, DamagedFilesInTheDatabaseAreUnknownZones) {
     EXPECT_EQ(offset_at(Zone{0.0, "Europe/Berlin"}, 1500120000).seconds, 7200);
     EXPECT_EQ(offset_at(Zone{0.0, "Hand/Plus24"}, 1500120000).seconds, 86400);
     select_zone(Zone{0.0, ""});
-}
-
-TEST(TimeZone, PresentMomentForms) {
-    const struct {
-        const char* text;
-        bool taken;
-        std::int64_t seconds;
-    } cases[] = {
-        {"@1482042600", true, 1482042600},
-        {"@0", true, 0},
-        {"@-1", true, -1},
-        {"@+5", true, 5},
-        {"2016-12-18T06:30Z", true, 1482042600},
-        {"2016-12-18T06:30:59Z", true, 1482042659},
-        {"2016-02-29T00:00Z", true, 1456704000},
-        {"0001-01-01T00:00:00Z", true, -62135596800},
-        {"9999-12-31T23:59:59Z", true, 253402300799},
-        {"@253402300799", true, 253402300799},
-        {"@253402300800", false, 0},             // the year 10000
-        {"@-62135596801", false, 0},             // the year 0
-        {"@99999999999999999999999999", false, 0},
-        {"0000-12-31T23:59Z", false, 0},
-        {"2017-02-29T00:00Z", false, 0},         // not a leap year
-        {"2016-04-31T00:00Z", false, 0},
-        {"2016-13-01T00:00Z", false, 0},
-        {"2016-12-18T24:00Z", false, 0},
-        {"2016-12-18T06:60Z", false, 0},
-        {"2016-12-18T06:30:60Z", false, 0},
-        {"2016-12-18T06:30", false, 0},          // no zone letter
-        {"2016-12-18T06:30+05:30", false, 0},
-        {"2016-12-18 06:30Z", false, 0},
-        {"2016-12-18T06:30Zx", false, 0},
-        {"16-12-18T06:30Z", false, 0},
-        {"@", false, 0},
-        {"@12x", false, 0},
-        {"", false, 0},
-        {"now", false, 0},
-    };
-    for (const auto& c : cases) {
-        std::string why;
-        const std::optional<std::int64_t> t = parse_now(c.text, why);
-        EXPECT_EQ(t.has_value(), c.taken) << c.text;
-        if (t) {
-            EXPECT_EQ(*t, c.seconds) << c.text;
-        } else {
-            EXPECT_FALSE(why.empty());
-        }
-    }
 }
 
 }  // namespace

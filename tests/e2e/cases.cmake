@@ -216,7 +216,7 @@ function(unknown_zone name stderr)
 endfunction()
 # A "--reference-date" that names no month is an error too: every
 # observation time would be wrong.
-unknown_zone(reference_date_form "ephemix: --reference-date 2010-11-06: write the month as YYYY-MM"
+unknown_zone(reference_date_form "ephemix: --reference-date 2010-11-06: write the month as YYYY-MM or the moment as YYYY-MM-DDTHH:MM[:SS]Z"
   --metar-file metar/corpus.txt --json --reference-date 2010-11-06)
 unknown_zone(reference_date_month_13 "ephemix: --reference-date 2010-13: no such month (years 1 to 9999, months 01 to 12)"
   --metar "KLVK 141853Z 30009KT" --json --reference-date 2010-13)
@@ -231,12 +231,14 @@ unknown_zone(zone_misspelt_then_offset "ephemix: --tz america/new york: unknown 
   ${SKY_EXAMPLE} --tz "america/new york" -t -5 --now @1482042600)
 unknown_zone(zone_with_metar "ephemix: --tz Europe/Berln: unknown time zone, did you mean Europe/Berlin?"
   --tz Europe/Berln --metar "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996")
-# Bad "--now" values change nothing else.
-rejected(bad_now sky_reference.out
-  "ephemix: --now 2016-12-18 06:30: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS, ignored"
+# A "--now" that cannot be read is an error, as "--at" is: a report at the
+# clock's moment would look right.
+unknown_zone(bad_now "ephemix: --now 2016-12-18 06:30: no offset after the time: add Z for UTC, or the offset (+05:30)"
   ${SKY_EXAMPLE} --now @1482042600 --now "2016-12-18 06:30")
-rejected(now_beyond_9999 sky_reference.out "ephemix: --now @253402300800: outside the years 1 to 9999, ignored"
+unknown_zone(now_beyond_9999 "ephemix: --now @253402300800: outside the years 1 to 9999"
   ${SKY_EXAMPLE} --now @1482042600 --now @253402300800)
+unknown_zone(now_with_metar "ephemix: --now yesterday: not a time: write YYYY-MM-DDTHH:MM[:SS]Z, an offset instead of Z (+05:30), or @EPOCH_SECONDS"
+  --metar "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996" --json --now yesterday)
 # The first and the last supported days.
 sky_case(sky_year_1 sky_year_1.out 1482042600 -y 1 -m 1 -d 1 28.6N 77.2E -a "%a %d %b %Y %H:%M")
 sky_case(sky_year_9999 sky_year_9999.out 1482042600 -y 9999 -m 12 -d 31 28.6N 77.2E -a "%a %d %b %Y %H:%M")
@@ -264,7 +266,7 @@ unknown_zone(json_latitude_only "ephemix: 52.5N: a position needs both a latitud
 unknown_zone(json_alone "ephemix: a position needs both a latitude and a longitude" --json)
 unknown_zone(json_year_20000 "ephemix: -y 20000 -m 6 -d 15: ${NO_DATE}" -y 20000 -m 6 -d 15 ${PLACE} --json)
 unknown_zone(json_bad_now
-  "ephemix: --now 2016-12-18 06:30: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS, ignored"
+  "ephemix: --now 2016-12-18 06:30: no offset after the time: add Z for UTC, or the offset (+05:30)"
   ${SKY_EXAMPLE} --json --now "2016-12-18 06:30")
 unknown_zone(json_unknown_option "ephemix: --jsno: unknown option (did you mean --json?)"
   ${SKY_EXAMPLE} --now @1482042600 --json --jsno)
@@ -522,11 +524,11 @@ argument_word(swapped_letters "ephemix: --jsno: unknown option (did you mean --j
   ARGS ${DELHI} --jsno SAME_AS ${DELHI})
 argument_word(single_dash "ephemix: -tz: unknown option (did you mean --tz?)"
   ARGS ${DELHI} -tz Europe/Berlin SAME_AS ${DELHI})
-argument_word(value_after_equals "ephemix: --tz=Europe/Berlin: unknown option (did you mean --tz Europe/Berlin?)"
-  ARGS ${DELHI} --tz=Europe/Berlin SAME_AS ${DELHI})
+argument_word(value_after_equals "ephemix: --tzz=Europe/Berlin: unknown option (did you mean --tz Europe/Berlin?)"
+  ARGS ${DELHI} --tzz=Europe/Berlin SAME_AS ${DELHI})
 argument_word(value_attached "ephemix: -y2016: unknown option (did you mean -y 2016?)"
   ARGS ${DELHI} -y2016 SAME_AS ${DELHI})
-argument_word(typeset_dash "ephemix: —json: unknown option (did you mean --json?)" ARGS ${DELHI} —json SAME_AS ${DELHI})
+argument_word(typeset_dash "ephemix: —jsno: unknown option (did you mean --json?)" ARGS ${DELHI} —jsno SAME_AS ${DELHI})
 argument_word(unknown_short_option "ephemix: -x: unknown option (--help lists the options)"
   ARGS ${DELHI} -x SAME_AS ${DELHI})
 # "--metart" ends nothing: an option after it is read ("--metart --json"
@@ -535,9 +537,6 @@ argument_word(after_metart "ephemix: Delhi: neither an option nor a coordinate, 
   ARGS --metart Delhi SAME_AS --metart)
 # Arguments that belong to nothing: the rest of a value cut at a blank, a
 # place's name.
-argument_word(value_cut_at_blank
-  "ephemix: --now 2016-12-18: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS, ignored\nephemix: 06:30: ignored; a value with blanks needs quotes: --now \"2016-12-18 06:30\""
-  ARGS ${DELHI} --now 2016-12-18 06:30 SAME_AS ${DELHI})
 argument_word(format_cut_at_blanks "ephemix: %b %Y: ignored; a value with blanks needs quotes: -b \"%d %b %Y\""
   ARGS ${DELHI} -b %d %b %Y SAME_AS ${DELHI} -b %d)
 argument_word(place_name "ephemix: Delhi: neither an option nor a coordinate, ignored" ARGS Delhi SAME_AS)
@@ -637,7 +636,7 @@ ephemix_e2e(NAME taf_file_json EXPECTED taf_file.jsonl WORKDIR ${PROJECT_SOURCE_
   ENV EPHEMIX_STATIONS=${NO_STATIONS}/stations.txt ARGS --taf-file tafs.txt --json --reference-date 2023-06)
 # Values the run cannot go on without.
 ephemix_e2e(NAME taf_bad_reference_date EXPECTED empty.out
-  ENV STATUS=2 "STDERR=ephemix: --reference-date 2023-6: write the month as YYYY-MM"
+  ENV STATUS=2 "STDERR=ephemix: --reference-date 2023-6: write the month as YYYY-MM or the moment as YYYY-MM-DDTHH:MM[:SS]Z"
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --reference-date 2023-6)
 # A line that is no TAF, and a validity without instants, get one line on
 # standard error with the reason; the JSON keeps the written validity.
@@ -654,5 +653,79 @@ ephemix_e2e(NAME taf_at_archived EXPECTED taf_at_archived.out WORKDIR ${NO_STATI
   ARGS --taf "TAF LTFG 220440Z 2206/2215 11006KT CAVOK BECMG 2206/2209 24010KT SCT025" --at 2026-08-22T10:00Z
        --now 2026-12-17T00:00Z)
 ephemix_e2e(NAME taf_bad_at EXPECTED empty.out
-  ENV STATUS=2 "STDERR=ephemix: --at 15:00: not a time of the form YYYY-MM-DDTHH:MM[:SS]Z or @EPOCH_SECONDS"
+  ENV STATUS=2 "STDERR=ephemix: --at 15:00: not a time: write YYYY-MM-DDTHH:MM[:SS]Z, an offset instead of Z (+05:30), or @EPOCH_SECONDS"
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999" --at 15:00)
+
+# ---- The forms people type -------------------------------------------------------
+# Each form reads as the command line it means (SAME_AS, which says
+# nothing); a form that is said gets its line.  same_form(NAME STDERR ARGS
+# ... SAME_AS ...) is argument_word's check, STDERR empty for a form taken
+# without a word.
+set(SKY_DELHI 28.6N 77.2E -a %H:%M -b "%d %b %Y %H:%M")
+# Every time form of "--now" for 2016-12-18 06:30:00 UTC.
+foreach(form "2016-12-18T06:30Z" "2016-12-18T12:00:00+05:30" "2016-12-18T01:30:00-05:00"
+             "2016-12-18t06:30:00.000z" "2016-12-18 06:30:00+00:00" "2016-12-18T06:30:00.999Z")
+  string(MAKE_C_IDENTIFIER "${form}" tag)
+  argument_word(now_form_${tag} "" ARGS ${SKY_DELHI} --now "${form}" SAME_AS ${SKY_DELHI} --now @1482042600)
+endforeach()
+# The moment the sky JSON writes as "now" and a phase's local time, read back.
+argument_word(now_json_local "" ARGS ${SKY_DELHI} --now 2016-12-18T12:00:00+05:30 --json
+  SAME_AS ${SKY_DELHI} --now @1482042600 --json)
+# A leap second is the second before the next day.
+argument_word(now_leap_second "" ARGS ${SKY_DELHI} --now 2016-12-31T23:59:60Z SAME_AS ${SKY_DELHI} --now @1483228799)
+unknown_zone(now_leap_second_mid_day "ephemix: --now 2016-12-18T06:30:60Z: a leap second falls only at 23:59:60 UTC"
+  ${SKY_DELHI} --now 2016-12-18T06:30:60Z)
+# A time cut at its blank: one line that advises it quoted, with the Z it
+# lacks; the advised command line is taken and means 06:30 UTC.
+ephemix_e2e(NAME form.now_cut_at_blank EXPECTED empty.out ENV STATUS=2
+  "STDERR=ephemix: --now 2016-12-18 06:30: a time with a blank needs quotes: --now \"2016-12-18 06:30Z\" (UTC, or the offset instead of Z: +05:30)"
+  ARGS ${SKY_DELHI} --now 2016-12-18 06:30)
+argument_word(now_cut_at_blank_advised "" ARGS ${SKY_DELHI} --now "2016-12-18 06:30Z"
+  SAME_AS ${SKY_DELHI} --now @1482042600)
+ephemix_e2e(NAME form.at_cut_at_blank EXPECTED empty.out ENV STATUS=2
+  "STDERR=ephemix: --at 2022-11-03 14:30+00:00: a time with a blank needs quotes: --at \"2022-11-03 14:30+00:00\""
+  ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-03 14:30+00:00)
+argument_word(at_cut_at_blank_advised ""
+  ARGS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at "2022-11-03 14:30+00:00"
+  SAME_AS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-03T14:30Z)
+# "--reference-date" with a full moment: the days before it, as against
+# the present moment.
+argument_word(reference_date_moment "" ARGS --metar "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996" --json
+  --reference-date 2010-11-20T00:00:00+01:00
+  SAME_AS --metar "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996" --json --reference-date 2010-11)
+# "--option=value" for every long option that takes a value.
+argument_word(equals_tz "" ARGS ${SKY_DELHI} --now @1482042600 --tz=Europe/London
+  SAME_AS ${SKY_DELHI} --now @1482042600 --tz Europe/London)
+argument_word(equals_now "" ARGS ${SKY_DELHI} --now=2016-12-18T06:30Z SAME_AS ${SKY_DELHI} --now @1482042600)
+argument_word(equals_metar "" ARGS "--metar=KLVK 141853Z 30009KT 10SM CLR 28/09 A2996" --reference-date=2010-11 --json
+  SAME_AS --metar "KLVK 141853Z 30009KT 10SM CLR 28/09 A2996" --reference-date 2010-11 --json)
+argument_word(equals_at ""
+  ARGS --taf=${TAF_PROB_TEMPO} --reference-date=2022-11 --at=2022-11-03T14:30Z
+  SAME_AS --taf ${TAF_PROB_TEMPO} --reference-date 2022-11 --at 2022-11-03T14:30Z)
+# An em or en dash for "--": read as "--", and said.
+argument_word(em_dash "ephemix: —tz: a typographic dash, read as --tz" ARGS ${SKY_DELHI} --now @1482042600 —tz Europe/London
+  SAME_AS ${SKY_DELHI} --now @1482042600 --tz Europe/London)
+argument_word(en_dash_equals "ephemix: –now=@1482042600: a typographic dash, read as --now=@1482042600"
+  ARGS ${SKY_DELHI} –now=@1482042600 SAME_AS ${SKY_DELHI} --now @1482042600)
+# A minus sign with a hemisphere letter is refused; both advised forms are
+# taken (the west one is the report of 74.0W as ever).
+unknown_zone(signed_west "ephemix: -74.0W: a minus sign and a hemisphere letter, refused: write 74.0E (east) or 74.0W (west)"
+  40.7N -74.0W --now @1482042600)
+unknown_zone(signed_south_json "ephemix: -33.87s: a minus sign and a hemisphere letter, refused: write 33.87n (north) or 33.87s (south)"
+  -33.87s 151.2E --json --now @1482042600)
+argument_word(signed_west_advised "" ARGS 40.7N 74.0W --now @1482042600 SAME_AS 40.7N 74W --now @1482042600)
+argument_word(signed_west_advised_east "" ARGS 40.7N 74.0E --now @1482042600 SAME_AS 40.7N 74E --now @1482042600)
+# "--tz GMT+1" means an hour east: the advice's -t and Etc zone both say so.
+unknown_zone(zone_gmt_plus_1 "ephemix: --tz GMT+1: unknown time zone: for 1 hour east of UTC write -t 1 or --tz Etc/GMT-1 (POSIX zones count hours west of UTC, with the sign inverted: Etc/GMT+1 is 1 hour west)"
+  ${SKY_DELHI} --now @1482042600 --tz GMT+1)
+argument_word(zone_gmt_plus_1_advised "" ARGS ${SKY_DELHI} --now @1482042600 -t 1
+  SAME_AS ${SKY_DELHI} --now @1482042600 --tz Etc/GMT-1)
+unknown_zone(zone_utc_minus_5_30 "ephemix: --tz UTC-5:30: unknown time zone: for 5.5 hours west of UTC write -t -5.5"
+  ${SKY_DELHI} --now @1482042600 --tz UTC-5:30)
+# Abbreviations: the zones that use them.
+unknown_zone(zone_pst "ephemix: --tz PST: unknown time zone, did you mean America/Los_Angeles or America/Vancouver?"
+  ${SKY_DELHI} --now @1482042600 --tz PST)
+unknown_zone(zone_bst "ephemix: --tz BST: unknown time zone, did you mean Europe/London?"
+  ${SKY_DELHI} --now @1482042600 --tz BST)
+argument_word(zone_bst_advised "" ARGS ${SKY_DELHI} --now @1482042600 --tz Europe/London
+  SAME_AS ${SKY_DELHI} --now @1482042600 --tz GB)
