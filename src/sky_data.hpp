@@ -31,9 +31,14 @@ struct NextEvent {
     long offset_seconds = 0;   // of the local time in force then
     NoEvent why = NoEvent::BelowHorizon;
 };
+// The Sun's centre rising (begin) and setting (end) through a twilight limit.
+struct TwilightNext {
+    NextEvent begin, end;
+};
 struct NextEvents {
     NextEvent sun_rise, sun_set, moon_rise, moon_set;
-    NextEvent civil_begin, civil_end;  // the Sun rising and setting through -6 degrees
+    // Civil, nautical and astronomical: through -6, -12 and -18 degrees.
+    std::array<TwilightNext, 3> twilight;
 };
 
 // One period of the Sun between two altitudes, morning or evening: its

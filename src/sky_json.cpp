@@ -179,8 +179,13 @@ void sky_json(std::string& out, const SkyData& d) {
     next_field(w, "sun_set", d.next.sun_set);
     next_field(w, "moon_rise", d.next.moon_rise);
     next_field(w, "moon_set", d.next.moon_set);
-    next_field(w, "civil_twilight_begin", d.next.civil_begin);
-    next_field(w, "civil_twilight_end", d.next.civil_end);
+    const char* const next_begin[3] = {"civil_twilight_begin", "nautical_twilight_begin",
+                                       "astronomical_twilight_begin"};
+    const char* const next_end[3] = {"civil_twilight_end", "nautical_twilight_end", "astronomical_twilight_end"};
+    for (std::size_t i = 0; i < d.next.twilight.size(); ++i) {
+        next_field(w, next_begin[i], d.next.twilight[i].begin);
+        next_field(w, next_end[i], d.next.twilight[i].end);
+    }
     w.EndObject();
 
     w.Key("position");

@@ -1,7 +1,8 @@
 #include "sky_times.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <utility>
 
 #include "ephemix.hpp"
 
@@ -13,6 +14,8 @@ constexpr std::int64_t MJD_OF_UNIX_EPOCH = UNIX_EPOCH_MJD;
 // The Sun's altitudes (degrees, of its centre) of the civil twilight and of
 // the limits of the golden and blue hours.
 constexpr double CIVIL_TWILIGHT_DEG = -6.0;
+constexpr double NAUTICAL_TWILIGHT_DEG = -12.0;
+constexpr double ASTRONOMICAL_TWILIGHT_DEG = -18.0;
 constexpr double BLUE_GOLDEN_DEG = -4.0;
 constexpr double GOLDEN_TOP_DEG = 6.0;
 
@@ -68,38 +71,131 @@ void next_rise_set(const Zone& zone, int body, double latitude, double longitude
     if (!set.occurs) set.why = rise.occurs ? NoEvent::AboveHorizon : side(above_now);
 }
 
-// The next civil twilight begin and end: the morning and evening times of
-// the compact solar model for the calendar dates around the search (a
-// date's events lie within about 36 hours of its 0h UT).
-void next_civil_twilight(const Zone& zone, double latitude, double longitude, std::int64_t now,
-                         std::int64_t today, NextEvent& begin, NextEvent& end) {
-    const double search_end = static_cast<double>(now + NEXT_EVENT_SEARCH_SECONDS);
-    int whole_day_code = SUN_ALWAYS_BELOW;
-    bool code_known = false;
-    for (std::int64_t date = today - 2; date <= today + 3; ++date) {
-        std::int64_t y = 0;
-        int m = 0;
-        int d = 0;
-        civil_from_days(date, y, m, d);
-        const Sunriset r = __sunriset__(static_cast<int>(y), m, d, longitude, latitude, CIVIL_TWILIGHT_DEG);
-        if (r.code != SUN_CROSSES) {
-            if (!code_known && date >= today) {
-                whole_day_code = r.code;
-                code_known = true;
-            }
-            continue;
-        }
-        const double day_start = static_cast<double>(date * SECONDS_PER_DAY_INT);
-        for (const auto& [ut_hours, event] : {std::pair{r.morning_ut, &begin}, std::pair{r.evening_ut, &end}}) {
-            const double t = day_start + ut_hours * 3600.0;
-            if (event->occurs || t <= static_cast<double>(now) || t > search_end) continue;
-            const LocalOffset off = offset_at(zone, static_cast<std::int64_t>(std::floor(t)));
-            *event = next_at(zone, date, ut_hours + off.hours, off.seconds);
-        }
+// The sine of the Sun's geometric altitude (of its centre) at an instant,
+// from the routine of the rise and set search: the altitudes compare as
+// their sines do.
+struct SunSky {
+    double lon_west, cos_lat, sin_lat;
+    double sin_altitude(std::int64_t epoch) const {
+        const double mjd = static_cast<double>(epoch) / SECONDS_PER_DAY + static_cast<double>(MJD_OF_UNIX_EPOCH);
+        return sinalt(BODY_SUN, mjd, 0.0, lon_west, cos_lat, sin_lat);
     }
-    const NoEvent all_day = side(whole_day_code == SUN_ALWAYS_ABOVE);
-    if (!begin.occurs) begin.why = end.occurs ? NoEvent::BelowHorizon : all_day;
-    if (!end.occurs) end.why = begin.occurs ? NoEvent::AboveHorizon : all_day;
+};
+
+// The twilight limits searched by next_twilights, in the order of
+// NextEvents::twilight.
+constexpr std::array<double, 3> TWILIGHT_LIMITS_DEG = {CIVIL_TWILIGHT_DEG, NAUTICAL_TWILIGHT_DEG,
+                                                       ASTRONOMICAL_TWILIGHT_DEG};
+
+// The step of the search, seconds, where the Sun may be near a limit.  Over
+// a step the altitude near a turning point departs from its chord by about
+// cos(lat) cos(dec) / cos(alt) x (dH)^2 / 8 (radians, dH the hour angle of
+// a step): about 0.006 degrees at 64 N for 10 minutes, so only a dip that
+// short and shallow can go unseen.
+constexpr std::int64_t TWILIGHT_STEP_SECONDS = 600;
+
+// An upper bound of the rate of the Sun's altitude, degrees per second, at a
+// latitude: dh/dt = -cos(lat) sin(azimuth) dH/dt plus the change of the
+// declination, with dH/dt at most 15.05 degrees an hour (the sidereal rate
+// less the Sun's motion in right ascension) and the declination changing by
+// under 0.02 degrees an hour; 0.1 degrees an hour of margin is added.
+double altitude_rate_bound(double latitude) {
+    return (15.05 * std::fabs(cos_deg(latitude)) + 0.1) / 3600.0;
+}
+
+// The second at which the Sun's altitude passes `sin_limit` (a sine), given
+// on one side at `before` (sine y0) and on the other at `after` (y1): the
+// first second on the other side.  The altitude is nearly straight over a
+// step, so the second interpolated between the two, then its neighbour on
+// the far side, usually close it; bisection takes over after two rounds.
+std::int64_t crossing_second(const SunSky& sky, double sin_limit, std::int64_t before, double y0,
+                             std::int64_t after, double y1) {
+    const bool above = y0 > sin_limit;
+    const auto probe = [&](std::int64_t t) {
+        const double y = sky.sin_altitude(t);
+        if ((y > sin_limit) == above) {
+            before = t;
+            y0 = y;
+        } else {
+            after = t;
+            y1 = y;
+        }
+    };
+    int round = 0;
+    while (after - before > 1) {
+        std::int64_t t = before + (after - before) / 2;
+        if (round < 2) {
+            const double f = (y0 - sin_limit) / (y0 - y1);
+            t = before + static_cast<std::int64_t>(std::floor(f * static_cast<double>(after - before)));
+            t = std::clamp(t, before + 1, after - 1);
+        }
+        probe(t);
+        if (round < 2 && after - before > 1) probe(t == before ? t + 1 : t - 1);
+        ++round;
+    }
+    return after;
+}
+
+// An event at an instant: to the minute of local time at the offset in force
+// then, truncated, as the other next events are given.
+NextEvent next_at_instant(const Zone& zone, std::int64_t epoch) {
+    NextEvent e;
+    e.occurs = true;
+    e.offset_seconds = offset_at(zone, epoch).seconds;
+    const std::int64_t local = epoch + e.offset_seconds;
+    e.epoch = floor_div(local, 60) * 60 - e.offset_seconds;
+    return e;
+}
+
+// The next begin and end of the civil, nautical and astronomical twilights:
+// the first rising and setting of the Sun's centre through -6, -12 and -18
+// degrees after `now` and within NEXT_EVENT_SEARCH_SECONDS.  The altitude is
+// sampled every TWILIGHT_STEP_SECONDS, or further apart where the bound of
+// its rate shows that no limit can be reached before the next sample, and
+// each change of side is narrowed to the second.  A dusk is thus reported
+// only when the Sun really goes below the limit and a dawn whenever it comes
+// back above it.
+void next_twilights(const Zone& zone, double latitude, double longitude, std::int64_t now,
+                    std::array<TwilightNext, 3>& twilight) {
+    const std::int64_t search_end = now + NEXT_EVENT_SEARCH_SECONDS;
+    const double rate = altitude_rate_bound(latitude);
+    const SunSky sky{-longitude, cos_deg(latitude), sin_deg(latitude)};
+    std::array<double, 3> sin_limit{};
+    for (std::size_t i = 0; i < twilight.size(); ++i) sin_limit[i] = sin_deg(TWILIGHT_LIMITS_DEG[i]);
+    std::array<bool, 3> above_now{};
+    std::array<bool, 3> above{};
+    std::int64_t t = now;
+    double y = sky.sin_altitude(t);
+    for (std::size_t i = 0; i < twilight.size(); ++i) above_now[i] = above[i] = y > sin_limit[i];
+    const auto all_found = [&] {
+        for (const TwilightNext& k : twilight)
+            if (!k.begin.occurs || !k.end.occurs) return false;
+        return true;
+    };
+    while (t < search_end && !all_found()) {
+        const double alt = DEG_PER_RAD * std::asin(std::clamp(y, -1.0, 1.0));
+        double nearest = 180.0;
+        for (const double limit : TWILIGHT_LIMITS_DEG) nearest = std::fmin(nearest, std::fabs(alt - limit));
+        const auto skip = static_cast<std::int64_t>(nearest / rate);
+        const std::int64_t next = std::min(search_end, t + std::max(TWILIGHT_STEP_SECONDS, skip));
+        const double y_next = sky.sin_altitude(next);
+        for (std::size_t i = 0; i < twilight.size(); ++i) {
+            const bool side_next = y_next > sin_limit[i];
+            if (side_next == above[i]) continue;
+            NextEvent& e = side_next ? twilight[i].begin : twilight[i].end;
+            if (!e.occurs) e = next_at_instant(zone, crossing_second(sky, sin_limit[i], t, y, next, y_next));
+            above[i] = side_next;
+        }
+        t = next;
+        y = y_next;
+    }
+    // None within the search: after the other event the Sun stays on its
+    // side; with neither, where it is now.
+    for (std::size_t i = 0; i < twilight.size(); ++i) {
+        TwilightNext& k = twilight[i];
+        if (!k.begin.occurs) k.begin.why = k.end.occurs ? NoEvent::BelowHorizon : side(above_now[i]);
+        if (!k.end.occurs) k.end.why = k.begin.occurs ? NoEvent::AboveHorizon : side(above_now[i]);
+    }
 }
 
 }  // namespace
@@ -141,7 +237,7 @@ NextEvents next_events(const Zone& zone, double latitude, double longitude, std:
     NextEvents next;
     next_rise_set(zone, BODY_SUN, latitude, longitude, now, today, day_offset, next.sun_rise, next.sun_set);
     next_rise_set(zone, BODY_MOON, latitude, longitude, now, today, day_offset, next.moon_rise, next.moon_set);
-    next_civil_twilight(zone, latitude, longitude, now, today, next.civil_begin, next.civil_end);
+    next_twilights(zone, latitude, longitude, now, next.twilight);
     return next;
 }
 

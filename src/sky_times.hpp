@@ -1,9 +1,11 @@
 // sky_times: what the JSON sky report gives beyond the key="value" lines:
 // instants as seconds since 1970-01-01 00:00:00 UTC, the next rise, set and
-// civil twilight after the present moment, and the golden and blue hours of
-// the requested date.  They use the report's own models: the hourly rise/set
-// search for the Sun and the Moon, the compact solar model of the twilights
-// for the Sun's altitudes of -6, -4 and +6 degrees.
+// civil, nautical and astronomical twilights after the present moment, and
+// the golden and blue hours of the requested date.  They use the report's
+// own models: the hourly rise/set search for the Sun and the Moon, a search
+// of the Sun's position for the next twilights, the compact solar model of
+// the twilights for the Sun's altitudes of -6, -4 and +6 degrees of the
+// golden and blue hours.
 #pragma once
 
 #include <cstdint>
@@ -30,14 +32,16 @@ std::int64_t civil_epoch(const CivilTime& local, long offset_seconds);
 // "epoch").
 CivilTime local_time(std::int64_t epoch, long offset_seconds);
 
-// The first Sun rise and set, Moon rise and set, and civil twilight begin
-// and end (the Sun's centre rising and setting through -6 degrees) after
+// The first Sun rise and set, Moon rise and set, and civil, nautical and
+// astronomical twilight begin and end (the Sun's centre rising and setting
+// through -6, -12 and -18 degrees) after
 // `now` and within NEXT_EVENT_SEARCH_SECONDS, for a place (degrees, north
 // and east positive) and a zone.  Rises and sets come from the hourly search
 // of the local date of `now` and the two after it (and the day before, on
 // the day the clocks go back), run as consecutive days from that date's
 // local midnight, so that an event of today has the time of the date's own
-// search; twilights from the dates around them.  Each is
+// search; twilights from the Sun's altitude sampled over the search and
+// narrowed to the second.  Each is
 // given to the minute of local time at the date's offset, truncated, and
 // shown at the offset in force at the instant.  None found: where the body
 // (or the Sun, for the twilight) stays at the end of the search.

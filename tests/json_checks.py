@@ -281,7 +281,9 @@ def check_status_bar_values(doc):
     # The next events: after the present moment (to the minute, truncated),
     # within 48 hours; an event of today's search still to come is the next.
     nxt = doc["next"]
-    for key in ("sun_rise", "sun_set", "moon_rise", "moon_set", "civil_twilight_begin", "civil_twilight_end"):
+    for key in ("sun_rise", "sun_set", "moon_rise", "moon_set", "civil_twilight_begin", "civil_twilight_end",
+                "nautical_twilight_begin", "nautical_twilight_end",
+                "astronomical_twilight_begin", "astronomical_twilight_end"):
         if nxt[key] is None:
             continue
         check_instant(nxt[key], "next " + key)

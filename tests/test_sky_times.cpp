@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "common.hpp"
 #include "ephemix.hpp"
@@ -149,9 +152,6 @@ TEST(SkyTimes, NextEventsOfTheReferenceDay) {
         {"sun rise tomorrow", n.sun_rise, event_epoch(date + 1, sun_next.rise.hours, REF_OFFSET)},
         {"moon rise tonight", n.moon_rise, event_epoch(date, moon.rise.hours, REF_OFFSET)},
         {"moon set tomorrow", n.moon_set, event_epoch(date + 1, moon_next.set.hours, REF_OFFSET)},
-        // 17:53 tonight and 06:42 tomorrow (the text's civ_twilt_S and R).
-        {"civil twilight end", n.civil_end, utc(2016, 12, 18, 17, 53) - REF_OFFSET},
-        {"civil twilight begin", n.civil_begin, utc(2016, 12, 19, 6, 42) - REF_OFFSET},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +159,25 @@ TEST(SkyTimes, NextEventsOfTheReferenceDay) {
         EXPECT_EQ(c.next.epoch, c.want);
         EXPECT_EQ(c.next.offset_seconds, REF_OFFSET);
         EXPECT_GT(c.next.epoch, REF_NOW - 60);
+    }
+    // The twilights come from a search of the Sun's position, not from the
+    // compact model of the text's civ_twilt_S and R (17:53 tonight, 06:42
+    // tomorrow): the two models place the Sun a few hundredths of a degree
+    // apart, under a minute of time at this latitude, and each time is
+    // truncated to its minute, so they agree within a minute.
+    const struct {
+        const char* what;
+        const NextEvent& next;
+        std::int64_t text;
+    } twilights[] = {
+        {"civil twilight end", n.twilight[0].end, utc(2016, 12, 18, 17, 53) - REF_OFFSET},
+        {"civil twilight begin", n.twilight[0].begin, utc(2016, 12, 19, 6, 42) - REF_OFFSET},
+    };
+    for (const auto& c : twilights) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.next.occurs);
+        EXPECT_LE(std::llabs(c.next.epoch - c.text), 60);
+        EXPECT_EQ(c.next.offset_seconds, REF_OFFSET);
     }
     EXPECT_EQ(sun.set.hours > 12.0, true);  // the set is after the present moment
 }
@@ -189,11 +208,11 @@ TEST(SkyTimes, NextEventsBeyondTheSearchAndInPolarDayAndNight) {
         // twilight, the Sun below or above.
         const NextEvents night = next_events(cet, 78.2, 15.6, utc(2016, 12, 18, 20, 0));
         const NextEvents day = next_events(cest, 78.2, 15.6, utc(2017, 6, 21, 12, 0));
-        for (const NextEvent* e : {&night.sun_rise, &night.sun_set, &night.civil_begin, &night.civil_end}) {
+        for (const NextEvent* e : {&night.sun_rise, &night.sun_set, &night.twilight[0].begin, &night.twilight[0].end}) {
             EXPECT_FALSE(e->occurs);
             EXPECT_EQ(e->why, NoEvent::BelowHorizon);
         }
-        for (const NextEvent* e : {&day.sun_rise, &day.sun_set, &day.civil_begin, &day.civil_end}) {
+        for (const NextEvent* e : {&day.sun_rise, &day.sun_set, &day.twilight[0].begin, &day.twilight[0].end}) {
             EXPECT_FALSE(e->occurs);
             EXPECT_EQ(e->why, NoEvent::AboveHorizon);
         }
@@ -301,4 +320,78 @@ TEST(SkyTimes, GoldenAndBlueHoursAtHighLatitudesAndFarFromLocalMeanTime) {
         EXPECT_LT(h.blue_morning.begin.hours, 12.0);
         EXPECT_GT(h.blue_evening.end.hours, 12.0);
     }
+}
+
+// ---- Next twilights at white-night latitudes -------------------------------------------
+
+namespace {
+
+double sun_altitude_at(double lat, double lon, std::int64_t epoch) {
+    const double mjd = static_cast<double>(epoch) / 86400.0 + 40587.0;
+    return body_direction(BODY_SUN, mjd, lat, lon).altitude_deg;
+}
+
+}  // namespace
+
+// Weeks in which the Sun's lowest altitude passes through a twilight limit,
+// where a compact daily model near the limit reports dusks that do not
+// happen and misses dawns.  For every moment sampled: each reported crossing
+// has the Sun at the limit (it is given to its minute, truncated, so the
+// Sun is on the side it leaves at that minute and on the other a minute
+// later), and until the first one the Sun stays on the side it is on now,
+// sampled every 5 minutes; with none, it stays there for 48 hours.
+TEST(SkyTimes, NextTwilightsAtWhiteNightLatitudes) {
+    const struct {
+        const char* place;
+        double lat, lon;
+        int year, month, first_day, last_day;
+    } places[] = {
+        {"Reykjavik", 64.15, -21.94, 2026, 5, 10, 26},
+        {"Tromso", 69.65, 18.96, 2026, 4, 12, 28},
+        {"Fairbanks", 64.84, -147.72, 2026, 5, 10, 26},
+        {"Longyearbyen", 78.22, 15.65, 2026, 4, 2, 18},
+        {"McMurdo", -77.85, 166.67, 2026, 10, 8, 24},
+    };
+    const double limits[3] = {-6.0, -12.0, -18.0};
+    const Zone utc_zone{0.0, ""};
+    for (const auto& p : places) {
+        for (int day = p.first_day; day <= p.last_day; day += 4) {
+            for (int hour = 0; hour < 24; hour += 6) {
+                const std::int64_t now = utc(p.year, p.month, day, hour, 0);
+                SCOPED_TRACE(std::string(p.place) + " day " + std::to_string(day) + " hour " + std::to_string(hour));
+                const NextEvents n = next_events(utc_zone, p.lat, p.lon, now);
+                for (int i = 0; i < 3; ++i) {
+                    SCOPED_TRACE(limits[i]);
+                    const TwilightNext& k = n.twilight[i];
+                    const bool above_now = sun_altitude_at(p.lat, p.lon, now) > limits[i];
+                    std::int64_t first = now + NEXT_EVENT_SEARCH_SECONDS;
+                    for (const auto& [e, rising] : {std::pair{&k.begin, true}, std::pair{&k.end, false}}) {
+                        if (!e->occurs) continue;
+                        first = std::min(first, e->epoch);
+                        EXPECT_GT(e->epoch, now - 60);
+                        EXPECT_LE(e->epoch, now + NEXT_EVENT_SEARCH_SECONDS);
+                        const double before = sun_altitude_at(p.lat, p.lon, e->epoch - 1);
+                        const double after = sun_altitude_at(p.lat, p.lon, e->epoch + 60);
+                        EXPECT_NEAR(before, limits[i], 0.3);
+                        EXPECT_EQ(before > limits[i], !rising);
+                        EXPECT_EQ(after > limits[i], rising);
+                    }
+                    if (!k.begin.occurs && !k.end.occurs) {
+                        const NoEvent want = above_now ? NoEvent::AboveHorizon : NoEvent::BelowHorizon;
+                        EXPECT_EQ(k.begin.why, want);
+                        EXPECT_EQ(k.end.why, want);
+                    }
+                    for (std::int64_t t = now; t < first - 60; t += 300) {
+                        ASSERT_EQ(sun_altitude_at(p.lat, p.lon, t) > limits[i], above_now) << t;
+                    }
+                }
+            }
+        }
+    }
+    // Reykjavik, 19 May 2026 at noon: the Sun's lowest in 48 hours is about
+    // -5.9 degrees, so no civil dusk and no dawn.
+    const NextEvents r = next_events(utc_zone, 64.15, -21.94, utc(2026, 5, 19, 12, 0));
+    EXPECT_FALSE(r.twilight[0].end.occurs);
+    EXPECT_FALSE(r.twilight[0].begin.occurs);
+    EXPECT_EQ(r.twilight[0].end.why, NoEvent::AboveHorizon);
 }
