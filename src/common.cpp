@@ -306,6 +306,11 @@ void append_format(std::string& out, const char* format, ...) {
     va_copy(again, args);
     const std::size_t start = out.size();
     const char* p = format;
+    if (PLAIN_FORMS) {
+        // The plain build formats every line with the C library.
+        vappendf(out, format, again);
+        p = "";
+    }
     while (*p != '\0') {
         const char* pct = std::strchr(p, '%');
         if (pct == nullptr) {

@@ -15,6 +15,17 @@
 
 #include "time_constants.hpp"
 
+// ---- The plain build --------------------------------------------------------
+
+// Whether every fast path takes its plain form (cmake -DEPHEMIX_PLAIN_FORMS=ON):
+// the build whose outputs prove, byte for byte, that each fast form writes
+// what its plain form writes (docs/DEVELOPING.md).
+#if defined(EPHEMIX_PLAIN_FORMS)
+inline constexpr bool PLAIN_FORMS = true;
+#else
+inline constexpr bool PLAIN_FORMS = false;
+#endif
+
 // ---- Angle constants (those of time are in time_constants.hpp) ---------------
 
 constexpr double TWO_PI = 6.283185307179586;
@@ -27,12 +38,17 @@ constexpr double DEG_PER_HOUR = 15.0;  // of hour angle or right ascension
 // library where |x| < 2^52: x less its whole part is then exact in double.
 // The derived visibility, humidity and altimeter round with it; std::llround
 // is the plain form, for the rest and in the test that compares the two
-// (bench/instructions.sh, JSON).
+// (bench/instructions.sh, JSON).  The plain build (EPHEMIX_PLAIN_FORMS)
+// takes std::llround always.
 inline long long nearest_whole(double x) {
+#if defined(EPHEMIX_PLAIN_FORMS)
+    return std::llround(x);
+#else
     if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
     const auto whole = static_cast<long long>(x);  // toward zero
     const double fraction = x - static_cast<double>(whole);
     return whole + (fraction >= 0.5) - (fraction <= -0.5);
+#endif
 }
 
 // Sine and cosine of an angle in degrees (turned into radians just before).
@@ -75,10 +91,16 @@ constexpr bool is_set(const char (&field)[N]) {
 }
 // The length of a text field, up to its NUL or its end.  The fields are a
 // few bytes long: a loop here costs less than a call of strnlen, the plain
-// form kept for the longer ones (bench/instructions.sh, JSON).
+// form kept for the longer ones (bench/instructions.sh, JSON), and for all
+// in the plain build.
 template <std::size_t N>
 std::size_t field_length(const char (&field)[N]) {
-    if constexpr (N > 16) {
+#if defined(EPHEMIX_PLAIN_FORMS)
+    constexpr bool plain = true;
+#else
+    constexpr bool plain = N > 16;
+#endif
+    if constexpr (plain) {
         return strnlen(field, N);
     } else {
         std::size_t n = 0;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EPHEMIX_PLAIN_FORMS)
 #include <emmintrin.h>
 #endif
 
@@ -56,6 +56,9 @@ static_assert(offsetof(DecodedReport, runway_range_count) < offsetof(DecodedRepo
 }  // namespace
 
 void InitDcdMETAR(DecodedReport& record) {
+#if defined(EPHEMIX_PLAIN_FORMS)
+    InitDcdMETAR_whole(record);  // the plain build resets every byte
+#else
     // A copy of one default record up to the lists beside the body's groups;
     // those are emptied by their counts, so that their arrays (nearly half
     // of the record) are not copied (bench/instructions.sh; InitDcdMETAR_whole
@@ -67,6 +70,7 @@ void InitDcdMETAR(DecodedReport& record) {
     record.trend.count = 0;
     record.unparsed.count = 0;
     record.unparsed.more = 0;
+#endif
 }
 
 // The plain form of the reset: every byte of the record copied from a
@@ -113,7 +117,7 @@ bool reserve_tokens(std::size_t n, std::size_t entries) {
 
 enum class SplitResult { Tokens, NoToken, NoMemory };
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EPHEMIX_PLAIN_FORMS)
 // Splits the len bytes at text at runs of ASCII white space
 // (METAR_SEPARATORS) and NULs, sixteen bytes at a time: the copy is padded
 // with NULs to whole blocks, every separator in it becomes a NUL, and a token
@@ -186,7 +190,7 @@ SplitResult split_at_delimiters(const char* text, std::size_t len, const char* d
 }
 
 SplitResult split_tokens(const char* text, std::size_t len, const char* delimiters) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EPHEMIX_PLAIN_FORMS)
     // The report's own separators: sixteen bytes at a time.
     if (delimiters == METAR_SEPARATORS ||
         (delimiters != nullptr && std::strcmp(delimiters, METAR_SEPARATORS) == 0))
@@ -206,7 +210,7 @@ char** SaveTokenString(const char* text, const char* delimiters) {
 
 char** split_white_space_blocks(const char* text) {
     if (text == nullptr) return nullptr;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EPHEMIX_PLAIN_FORMS)
     return token_list(split_at_white_space(text, std::strlen(text)));
 #else
     return token_list(split_at_delimiters(text, std::strlen(text), METAR_SEPARATORS));

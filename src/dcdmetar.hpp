@@ -277,7 +277,8 @@ char** SaveTokenString(const char* text, const char* delimiters);
 // that compare them: sixteen bytes at a time (SSE2), the form it takes on
 // every x86 processor (the 32-bit build's included), and a byte at a time,
 // the plain form it takes elsewhere and at any other delimiters.  Without
-// SSE2 both are the plain form.
+// SSE2, and in the plain build (EPHEMIX_PLAIN_FORMS), both are the plain
+// form.
 char** split_white_space_blocks(const char* text);
 char** split_white_space_bytes(const char* text);
 

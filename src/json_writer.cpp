@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EPHEMIX_PLAIN_FORMS)
 #include <emmintrin.h>
 #endif
 
@@ -50,11 +50,13 @@ TextKind higher(TextKind a, TextKind b) { return a > b ? a : b; }
 // Sixteen bytes at a time, the last block overlapping the one before it; a
 // text of fewer than 16 bytes as two words of 8 or 4 bytes that may
 // overlap, or a byte at a time below 4: the input text of every report is
-// read here (bench/instructions.sh, JSON).
+// read here (bench/instructions.sh, JSON).  Without SSE2, and in the plain
+// build (EPHEMIX_PLAIN_FORMS), a text of more than 16 bytes is read eight
+// bytes at a time.
 TextKind blocks_kind(std::string_view text) {
     const std::size_t n = text.size();
     const char* const data = text.data();
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EPHEMIX_PLAIN_FORMS)
     if (n >= 16) {
         TextKind kind = TextKind::Plain;
         const char* const last = data + n - 16;
@@ -85,8 +87,16 @@ TextKind blocks_kind(std::string_view text) {
 
 }  // namespace
 
+#if defined(EPHEMIX_PLAIN_FORMS)
+// The plain build scans a byte at a time; the form taken without SSE2 is
+// then the one text_kind_words gives, so that the test that compares it
+// with the plain form proves it.
+TextKind text_kind(std::string_view text) { return bytes_kind(text, TextKind::Plain); }
+TextKind text_kind_words(std::string_view text) { return blocks_kind(text); }
+#else
 TextKind text_kind(std::string_view text) { return blocks_kind(text); }
 TextKind text_kind_words(std::string_view text) { return words_kind(text, TextKind::Plain); }
+#endif
 TextKind text_kind_bytes(std::string_view text) { return bytes_kind(text, TextKind::Plain); }
 
 namespace {
@@ -123,7 +133,7 @@ std::string valid_utf8(std::string_view text) {
 }  // namespace
 
 void write_json_string(JsonWriter& w, std::string_view text) {
-    switch (blocks_kind(text)) {
+    switch (text_kind(text)) {
         case TextKind::Plain:
             // Copied whole between quotes: RapidJSON would copy it a
             // character at a time and find nothing to escape.
@@ -209,11 +219,13 @@ std::string_view json_fixed_text(char (&text)[32], double value, int decimals) {
 }
 
 void write_json_fixed(JsonWriter& w, double value, int decimals) {
+#if !defined(EPHEMIX_PLAIN_FORMS)
     char digits[32];
     if (const std::string_view t = json_fixed_text(digits, value, decimals); !t.empty()) {
         w.RawJson(t, rapidjson::kNumberType);
         return;
     }
+#endif
     char text[400];
     const std::size_t n = json_fixed_text_plain(text, value, decimals);
     if (n == 0) {

@@ -18,7 +18,8 @@
 // number's text, a code), for which a call of memcpy costs more than the
 // copy: up to 16 bytes are copied here by two moves of 8, 4 or 1 bytes that
 // may overlap (bench/instructions.sh, JSON).  memcpy is the plain form; a
-// test compares the two for every length up to 40.
+// test compares the two for every length up to 40.  The plain build
+// (EPHEMIX_PLAIN_FORMS) calls memcpy always.
 // GCC's -Warray-bounds and -Wstringop-overread see the memcpy of more than
 // 16 bytes inlined where a text comes from an array of 16 bytes, and cannot
 // know that it is never taken there.
@@ -39,6 +40,9 @@ template <typename Word>
     std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
 }
 [[gnu::always_inline]] inline void copy_short(char* to, const char* from, std::size_t n) {
+#if defined(EPHEMIX_PLAIN_FORMS)
+    std::memcpy(to, from, n);
+#else
     if (n > 16) {
         std::memcpy(to, from, n);
     } else if (n >= 8) {
@@ -54,6 +58,7 @@ template <typename Word>
         to[n / 2] = b;
         to[n - 1] = c;
     }
+#endif
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -318,9 +323,11 @@ enum class TextKind {
 };
 // The kind of text as write_json_string finds it: sixteen bytes at a time
 // where the processor has SSE2 (every x86 one the program is built for),
-// then as text_kind_words.
+// then as text_kind_words; a byte at a time in the plain build
+// (EPHEMIX_PLAIN_FORMS).
 TextKind text_kind(std::string_view text);
-// Eight bytes at a time, then as text_kind_bytes.
+// Eight bytes at a time, then as text_kind_bytes; in the plain build, the
+// form a processor without SSE2 takes in text_kind.
 TextKind text_kind_words(std::string_view text);
 // A byte at a time: the plain form, which a test compares the others with.
 TextKind text_kind_bytes(std::string_view text);
@@ -351,7 +358,8 @@ void write_json_string(JsonWriter& w, std::string_view text);
 // writes three such numbers on average (the altimeter in both units,
 // visibilities, tenths of remarks), hence the fast form
 // (bench/instructions.sh, JSON).  A test compares the two on every value
-// it writes.
+// it writes.  The plain build (EPHEMIX_PLAIN_FORMS) writes every number by
+// the plain form.
 std::size_t json_fixed_text_plain(char (&text)[400], double value, int decimals);
 std::string_view json_fixed_text(char (&text)[32], double value, int decimals);
 
@@ -365,11 +373,13 @@ void write_json_fixed(JsonWriter& w, double value, int decimals);
 // the key is a constant, as at every call, the compiler then copies it by
 // moves of its size, not by a call of memcpy.
 [[gnu::always_inline]] inline void write_json_fixed(JsonWriter& w, JsonKey key, double value, int decimals) {
+#if !defined(EPHEMIX_PLAIN_FORMS)
     char digits[32];
     if (const std::string_view t = json_fixed_text(digits, value, decimals); !t.empty()) {
         w.MemberRaw(key, t);
         return;
     }
+#endif
     w.PlainKey(key);
     write_json_fixed(w, value, decimals);
 }

@@ -33,7 +33,11 @@ void spaces_words(char* c, char* const end) {
 
 }  // namespace
 
+#if defined(EPHEMIX_PLAIN_FORMS)
+void replace_separators(char* begin, char* end) { spaces_bytes(begin, end); }
+#else
 void replace_separators(char* begin, char* end) { spaces_words(begin, end); }
+#endif
 void replace_separators_bytes(char* begin, char* end) { spaces_bytes(begin, end); }
 
 int metar_text_report(std::string& out, std::string_view text) {

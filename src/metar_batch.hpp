@@ -13,7 +13,7 @@
 // input banner shows a report's text (METAR_SEPARATORS separate its tokens,
 // and a line break in it cannot start a line of its own): eight bytes at a
 // time, and a byte at a time (the plain form, which a test compares with
-// it).
+// it, and which the plain build, EPHEMIX_PLAIN_FORMS, takes for both).
 void replace_separators(char* begin, char* end);
 void replace_separators_bytes(char* begin, char* end);
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <type_traits>
 
+#include "common.hpp"
 #include "json_writer.hpp"
 #include "report_groups_json.hpp"
 #include "metar_derived.hpp"
@@ -43,7 +44,7 @@ template <std::size_t N>
 // Flags written side by side: when none is set (most reports), the whole
 // run is written as one text ("k1":false,"k2":false,...), made once; the
 // same bytes as a flag_field for each, which is the plain form taken when
-// one is set (bench/instructions.sh, JSON).
+// one is set, and always in the plain build (bench/instructions.sh, JSON).
 template <std::size_t N>
 class FlagRun {
 public:
@@ -58,7 +59,7 @@ public:
     void write(JsonWriter& w, const Flag (&flags)[N]) const {
         Flag any = 0;
         for (const Flag f : flags) any |= f;
-        if (any == 0) {
+        if (any == 0 && !PLAIN_FORMS) {
             w.RawMembers(all_false_, N);
             return;
         }
@@ -140,6 +141,10 @@ std::size_t observed_utc_plain(int day, int hour, int minute, const ReportRefere
 }  // namespace
 
 std::size_t observed_utc_text(int day, int hour, int minute, const ReportReference& ref, char* out) {
+#if defined(EPHEMIX_PLAIN_FORMS)
+    if (day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59) return 0;
+    return observed_utc_plain(day, hour, minute, ref, out);
+#else
     static DayDates cache;
     if (day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59) return 0;
     if (cache.reference.now != ref.now || cache.reference.year != ref.year || cache.reference.month != ref.month) {
@@ -171,6 +176,7 @@ std::size_t observed_utc_text(int day, int hour, int minute, const ReportReferen
     two(14, minute);
     std::memcpy(out + 16, ":00Z", 4);
     return 20;
+#endif
 }
 
 std::size_t observed_utc_text_plain(int day, int hour, int minute, const ReportReference& ref, char* out) {

@@ -56,7 +56,8 @@ std::uint64_t station_directory_generation();
 // stations again and again.  At most MAX_KEPT stations are kept, so memory
 // stays bounded whatever the input holds.  For the text report of a file
 // this saves the lookup, the reading of the line's fields and five formatted
-// lines for every report of a station already seen (bench_batch).
+// lines for every report of a station already seen (bench_batch).  The
+// plain build (EPHEMIX_PLAIN_FORMS) keeps none: each text is written afresh.
 //
 // Each user keeps one for the whole process, made by new and never deleted
 // (`static StationTexts& texts = *new StationTexts;`): freeing thousands of
@@ -76,7 +77,12 @@ public:
             generation_ = station_directory_generation();
         }
         std::uint64_t key = 0;
+#if defined(EPHEMIX_PLAIN_FORMS)
+        const bool keyed = false;  // the plain build keeps nothing
+        static_cast<void>(key);
+#else
         const bool keyed = key_of(id, key);
+#endif
         if (keyed) {
             if (const auto found = kept_.find(key); found != kept_.end()) return found->second;
         }
