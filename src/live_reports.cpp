@@ -53,11 +53,17 @@ std::string age_text(std::int64_t seconds) {
     return std::to_string(seconds / 3600) + " h";
 }
 
+// The member `name`, the object written in buffer, put before the closing
+// brace of object.
+void insert_member(std::string& object, const char* name, const JsonBuffer& buffer) {
+    const std::size_t close = object.rfind('}');
+    if (close == std::string::npos) return;
+    object.insert(close, std::string(",\"") + name + "\":" + buffer.GetString());
+}
+
 // The object's member "fetch" before its closing brace:
 // {"source":...,"fetched_utc":...,"from_cache":...,"age_s":...}.
 void add_fetch_member(std::string& object, const StationReport& r, std::int64_t now) {
-    const std::size_t close = object.rfind('}');
-    if (close == std::string::npos) return;
     JsonBuffer buffer;
     rapidjson::Writer<JsonBuffer> w(buffer);
     w.StartObject();
@@ -71,15 +77,13 @@ void add_fetch_member(std::string& object, const StationReport& r, std::int64_t 
     w.Key("age_s");
     w.Int64(std::max<std::int64_t>(now - r.fetched, 0));
     w.EndObject();
-    object.insert(close, std::string(",\"fetch\":") + buffer.GetString());
+    insert_member(object, "fetch", buffer);
 }
 
 // The object's member "near" before its closing brace:
 // {"station":...,"distance_km":...,"bearing_deg":...,"compass":...}, the
 // distance to a tenth of a km, the bearing to a whole degree.
 void add_near_member(std::string& object, const NearStation& near) {
-    const std::size_t close = object.rfind('}');
-    if (close == std::string::npos) return;
     JsonBuffer buffer;
     rapidjson::Writer<JsonBuffer> w(buffer);
     w.StartObject();
@@ -92,7 +96,7 @@ void add_near_member(std::string& object, const NearStation& near) {
     w.Key("compass");
     w.String(compass_point(near.bearing_deg));
     w.EndObject();
-    object.insert(close, std::string(",\"near\":") + buffer.GetString());
+    insert_member(object, "near", buffer);
 }
 
 // One station's output, as its mode prints a report given to it; with
