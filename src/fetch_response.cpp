@@ -95,7 +95,11 @@ std::vector<std::string> station_list(std::string_view text, std::string& why) {
         start = comma + 1;
     }
     if (ids.size() > MAX_FETCH_STATIONS) {
-        why = "more than " + std::to_string(MAX_FETCH_STATIONS) + " stations";
+        // Built piece by piece: g++ 12 warns of an overlap (-Wrestrict) that
+        // is not there in "text" + std::string&& in the 32-bit build.
+        why = "more than ";
+        why += std::to_string(MAX_FETCH_STATIONS);
+        why += " stations";
         return {};
     }
     return ids;
