@@ -93,6 +93,17 @@ TafHour forecast_at(const TafReport& report, std::int64_t at) {
     if (at < report.valid_from.instant || at >= report.valid_to.instant) return hour;
     hour.in_validity = 1;
     if (hour.cancelled || hour.nil) return hour;
+    for (int k = 0; k < report.temperature_count; ++k) {
+        const TafTime& t = report.temperatures[k].at;
+        if (!t.resolved || at < t.instant || at >= t.instant + 3600) continue;
+        // One of each kind: a second TX for the same hour would repeat the
+        // hour's member.
+        bool seen = false;
+        for (int j = 0; j < hour.temperature_count; ++j) {
+            seen = seen || report.temperatures[hour.temperatures[j]].kind == report.temperatures[k].kind;
+        }
+        if (!seen) hour.temperatures[hour.temperature_count++] = static_cast<std::uint8_t>(k);
+    }
     hour.prevailing = report.periods[0].conditions;
     apply_groups(hour.prevailing_groups, report.periods[0], true);
     for (int k = 1; k < report.period_count; ++k) {

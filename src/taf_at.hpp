@@ -22,7 +22,10 @@
 //     prevailing conditions with its groups applied as a BECMG's are;
 //   - an instant outside the validity [start, end) has no forecast;
 //   - a cancelled ("CNL") or missing ("NIL") TAF forecasts nothing at any
-//     instant: the hour says which, with no prevailing conditions.
+//     instant: the hour says which, with no prevailing conditions;
+//   - a forecast temperature (TX, TN, T) belongs to the hour it names: it
+//     is in force from its instant up to (not including) an hour later
+//     (the first of each kind, when two name the same hour).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,10 @@ struct TafHour {
     std::uint8_t cancelled = 0;  // the TAF is "CNL": nothing is forecast
     std::uint8_t nil = 0;        // the TAF is "NIL": nothing is forecast
     std::uint8_t temporary_count = 0;
+    std::uint8_t temperature_count = 0;
+    // The forecast temperatures (indices into the report's) whose hour holds
+    // the instant, in the order written, one of each kind.
+    std::uint8_t temperatures[TafReport::MAX_TEMPERATURES] = {};
     Conditions prevailing;
     // The other groups in force with the prevailing conditions (wind shear,
     // wind variation, QNH, icing, turbulence), in a period's fields; its

@@ -215,6 +215,13 @@ void hour_fields(JsonWriter& w, const TafReport& r, const TafHour& hour) {
     if (hour.prevailing_ceiling_ft != UNSET_INT) w.MemberInt("ceiling_ft", hour.prevailing_ceiling_ft);
     w.EndObject();
     if (hour.worst_category[0] != '\0') w.MemberPlainString("worst_flight_category", hour.worst_category);
+    for (int k = 0; k < hour.temperature_count; ++k) {
+        const TafTemperature& t = r.temperatures[hour.temperatures[k]];
+        w.MemberInt(t.kind == TafTemperatureKind::Maximum   ? JsonKey("max_temperature_c")
+                    : t.kind == TafTemperatureKind::Minimum ? JsonKey("min_temperature_c")
+                                                            : JsonKey("temperature_c"),
+                    t.celsius);
+    }
     if (hour.temporary_count == 0) return;
     w.MemberArray("temporary");
     for (int k = 0; k < hour.temporary_count; ++k) {

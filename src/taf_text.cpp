@@ -165,12 +165,17 @@ void period_heading(std::string& out, const char* label, const TafPeriod& p) {
     out.push_back('\n');
 }
 
-void temperature_lines(std::string& out, const TafTemperature& t) {
+// "max_temperature      : 34": the value of a TX, TN or T group.
+void temperature_value_line(std::string& out, const TafTemperature& t) {
     const char* label = t.kind == TafTemperatureKind::Maximum   ? "max_temperature      "
                         : t.kind == TafTemperatureKind::Minimum ? "min_temperature      "
                                                                 : "temperature          ";
     const int value = panel_mode() ? static_cast<int>(c2f(static_cast<float>(t.celsius))) : t.celsius;
     append_format(out, "%s: %d\n", label, value);
+}
+
+void temperature_lines(std::string& out, const TafTemperature& t) {
+    temperature_value_line(out, t);
     const char* at = t.kind == TafTemperatureKind::Maximum   ? "max_temperature_at   : "
                      : t.kind == TafTemperatureKind::Minimum ? "min_temperature_at   : "
                                                              : "temperature_at       : ";
@@ -283,6 +288,7 @@ void append_taf_hour(std::string& out, const TafReport& r, const TafHour& hour) 
         height_line(out, "ceiling              ", hour.temporary_ceiling_ft[k]);
     }
     if (hour.worst_category[0] != '\0') append_format(out, "worst_category       : %s\n", hour.worst_category);
+    for (int k = 0; k < hour.temperature_count; ++k) temperature_value_line(out, r.temperatures[hour.temperatures[k]]);
 }
 
 ReportReference taf_reference(const TafQuery& query) {

@@ -11,6 +11,7 @@
 #include "taf.hpp"
 #include "taf_at.hpp"
 #include "taf_json.hpp"
+#include "taf_text.hpp"
 
 namespace {
 
@@ -197,6 +198,44 @@ TEST(Taf, HourTwentyFourAndMonthEnd) {
     EXPECT_EQ(end.valid_to.instant, june(7, 0));
 }
 
+// Hour 24 of a time with an instant prints as 00:00 of the next day, in
+// the text and as RFC 3339 in the JSON; a time without one keeps what was
+// written, hour 24 included.
+TEST(TafText, HourTwentyFour) {
+    struct Case {
+        const char* text;
+        const char* shows;   // in the text or the JSON
+        bool json;
+    };
+    const Case cases[] = {
+        {"TAF EGLL 041100Z 0412/0424 24010KT 9999 SCT030 TX25/0424Z", "valid_to             : 05, 00:00\n", false},
+        {"TAF EGLL 041100Z 0412/0424 24010KT 9999 SCT030 TX25/0424Z", "max_temperature_at   : 05, 00:00\n", false},
+        {"TAF EGLL 041100Z 0412/0424 24010KT 9999 BECMG 0422/0424 SCT030", "BECMG 04, 22:00 - 05, 00:00\n", false},
+        {"TAF EGLL 041100Z 0412/0424 24010KT 9999 SCT030 TX25/0424Z", "\"at_utc\":\"2023-06-05T00:00:00Z\"", true},
+        {"TAF EGLL 041100Z 0412/0424 24010KT 9999 SCT030 TX25/0424Z", "\"valid_to_utc\":\"2023-06-05T00:00:00Z\"",
+         true},
+        // No 31 June: the validity and the TX have no instants.
+        {"TAF EGLL 301100Z 3112/3124 24010KT 9999 SCT030 TX25/3124Z", "valid_to             : 31, 24:00\n", false},
+        {"TAF EGLL 301100Z 3112/3124 24010KT 9999 SCT030 TX25/3124Z", "max_temperature_at   : 31, 24:00\n", false},
+        {"TAF EGLL 301100Z 3112/3124 24010KT 9999 SCT030 TX25/3124Z", "\"valid_to\":{\"day\":31,\"hour\":24}", true},
+        {"TAF EGLL 301100Z 3112/3124 24010KT 9999 SCT030 TX25/3124Z", "\"at\":{\"day\":31,\"hour\":24}", true},
+    };
+    for (const Case& c : cases) {
+        TafQuery query;
+        query.reference = june_reference();
+        std::string out;
+        if (c.json) {
+            taf_json_report(out, c.text, query);
+        } else {
+            taf_text_report(out, c.text, query);
+        }
+        EXPECT_NE(out.find(c.shows), std::string::npos) << c.text << "\n" << out;
+        if (std::strstr(c.text, "0412/0424") != nullptr) {
+            EXPECT_EQ(out.find("24:00"), std::string::npos) << out;
+        }
+    }
+}
+
 // A written validity without instants says why, and its times stay as
 // written.
 TEST(Taf, ValidityWithoutInstants) {
@@ -302,6 +341,48 @@ TEST(TafAt, PrevailingAndTemporary) {
     // Outside the validity.
     EXPECT_EQ(forecast_at(r, june(4, 12)).in_validity, 0);
     EXPECT_EQ(forecast_at(r, june(3, 11)).in_validity, 0);
+}
+
+// A TX, TN or T group is shown in the hour it names (from its time up to an
+// hour later), hour 24 being 00:00 of the next day; the first of each kind.
+TEST(TafAt, TemperatureInItsHour) {
+    const char* text = "TAF OPKC 221100Z 2212/2318 22010KT 6000 HZ NSC TX34/2219Z TN27/2312Z TX35/2219Z T30/2224Z";
+    struct Case {
+        std::int64_t at;
+        const char* shows;  // the hour's temperature lines, in order
+    };
+    const Case cases[] = {
+        {june(22, 18, 59), ""},
+        {june(22, 19), "max_temperature      : 34\n"},
+        {june(22, 19, 59), "max_temperature      : 34\n"},
+        {june(22, 20), ""},
+        {june(23, 0), "temperature          : 30\n"},
+        {june(23, 12, 30), "min_temperature      : 27\n"},
+        {june(23, 13), ""},
+    };
+    const TafReport& r = decode(text);
+    for (const Case& c : cases) {
+        const TafHour h = forecast_at(r, c.at);
+        std::string lines;
+        for (int k = 0; k < h.temperature_count; ++k) {
+            const TafTemperature& t = r.temperatures[h.temperatures[k]];
+            char line[64];
+            std::snprintf(line, sizeof line, "%s: %d\n",
+                          t.kind == TafTemperatureKind::Maximum   ? "max_temperature      "
+                          : t.kind == TafTemperatureKind::Minimum ? "min_temperature      "
+                                                                  : "temperature          ",
+                          t.celsius);
+            lines += line;
+        }
+        EXPECT_EQ(lines, c.shows) << c.at;
+        std::string out;
+        append_taf_hour(out, r, h);
+        if (c.shows[0] != '\0') {
+            EXPECT_NE(out.find(std::string(c.shows)), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out.find("temperature"), std::string::npos) << out;
+        }
+    }
 }
 
 // A cancelled or missing TAF forecasts nothing, inside its validity or not.

@@ -614,6 +614,12 @@ ephemix_e2e(NAME taf_hourly EXPECTED taf_hourly.out WORKDIR ${NO_STATIONS}
   ARGS --tafwx "TAF LTAO 140440Z 1406/1415 VRB02KT 9999 SCT040 BKN100 TEMPO 1409/1412 4000 TSRA BKN030CB" --reference-date 2023-04 --hourly)
 ephemix_e2e(NAME taf_hourly_json EXPECTED taf_hourly.json WORKDIR ${NO_STATIONS}
   ARGS --taf "TAF LTAO 140440Z 1406/1415 VRB02KT 9999 SCT040 BKN100 TEMPO 1409/1412 4000 TSRA BKN030CB" --reference-date 2023-04 --hourly --json)
+# The forecast maximum and minimum temperatures in the hours they name
+# (TX24/0418Z, TN20/0410Z).
+ephemix_e2e(NAME taf_at_max_temperature EXPECTED taf_at_max_temperature.out WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_BECMG_TX} --reference-date 2022-10 --at 2022-10-04T18:00Z)
+ephemix_e2e(NAME taf_at_min_temperature_json EXPECTED taf_at_min_temperature.json WORKDIR ${NO_STATIONS}
+  ARGS --taf ${TAF_BECMG_TX} --reference-date 2022-10 --at 2022-10-04T10:30Z --json)
 ephemix_e2e(NAME taf_json EXPECTED taf_becmg_temperatures.json WORKDIR ${NO_STATIONS}
   ARGS --taf ${TAF_BECMG_TX} --json --now 2022-10-05T00:00Z)
 # A validity that ends after the year 9999: its end is written +10000-01-01,
