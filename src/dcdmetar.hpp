@@ -34,7 +34,9 @@ struct DvrGroup {
     int min_vis_range = UNSET_INT;
 };
 
-// Recent weather (remarks) with its begin and end times.
+// One interval of recent weather (remarks): the phenomenon and the times it
+// began and ended, those written.  A phenomenon written with several begin and
+// end times ("RAE23B41E53") takes one entry an interval, in the order written.
 struct RecentWxGroup {
     char phenomenon[7] = {};  // up to 6 characters, e.g. "VCBLSN"
     int begin_hour = UNSET_INT;
@@ -42,6 +44,9 @@ struct RecentWxGroup {
     int end_hour = UNSET_INT;
     int end_minute = UNSET_INT;
 };
+
+// Recent-weather intervals the record holds; further ones are read and dropped.
+inline constexpr int RECENT_WX_CAPACITY = 8;
 
 // One sky-condition layer.
 struct CloudGroup {
@@ -180,7 +185,7 @@ struct DecodedReport {
     double altimeter_inhg = UNSET_ALTIMETER_INHG;  // inches of mercury
     RvrGroup rvr[12] = {};
     DvrGroup dvr = {};
-    RecentWxGroup recent_wx[3] = {};
+    RecentWxGroup recent_wx[RECENT_WX_CAPACITY] = {};
     Flag wind_dir_var = 0;                // direction reported as "VRB"
     int wind_dir = UNSET_INT;             // degrees
     int wind_speed = UNSET_INT;           // knots

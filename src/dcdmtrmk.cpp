@@ -750,59 +750,96 @@ bool isTS_LOC(char** at, DecodedReport& r, int& pos) {
 
 namespace {
 
-// Time fields of a recent-weather entry for the letter B (began) or E (ended).
-void recent_wx_time(RecentWxGroup& g, char letter, int hour, int minute) {
-    if (letter == 'B') {
-        if (hour != UNSET_INT) g.begin_hour = hour;
-        g.begin_minute = minute;
-    } else {
-        if (hour != UNSET_INT) g.end_hour = hour;
-        g.end_minute = minute;
-    }
-}
-
-// Reads "hhmm" or "mm" at text into entry g (null: read and dropped).
+// Reads "hhmm" or "mm" at text into hour and minute (hour unset for "mm").
 // Returns the characters read, 0 when neither form stands there.
-int read_recent_wx_time(const char* text, char letter, RecentWxGroup* g) {
+int read_recent_wx_time(const char* text, int& hour, int& minute) {
     if (digits_at(text, 4)) {
-        if (g != nullptr) recent_wx_time(*g, letter, antoi(text, 2), antoi(text + 2, 2));
+        hour = antoi(text, 2);
+        minute = antoi(text + 2, 2);
         return 4;
     }
     if (digits_at(text, 2)) {
-        if (g != nullptr) recent_wx_time(*g, letter, UNSET_INT, antoi(text, 2));
+        hour = UNSET_INT;
+        minute = antoi(text, 2);
         return 2;
     }
     return 0;
 }
 
+// The intervals of one phenomenon as its times are read: a begin time opens
+// a new interval unless the open one has no time yet; an end time closes the
+// open interval, or stands alone when the open one already ended
+// ("RAE23B41E53": ended at 23, then began at 41 and ended at 53; FMH-1
+// 12.7.1.f).  Each interval is stored in turn while the record has room.
+class RecentWxIntervals {
+public:
+    RecentWxIntervals(DecodedReport& r, int& count, std::string_view phenomenon)
+        : r_(r), count_(count), phenomenon_(phenomenon) {}
+
+    void add(char letter, int hour, int minute) {
+        const bool begun = open_.begin_minute != UNSET_INT;
+        const bool ended = open_.end_minute != UNSET_INT;
+        if (letter == 'B') {
+            if (begun || ended) store();
+            open_.begin_hour = hour;
+            open_.begin_minute = minute;
+        } else {
+            if (ended) store();
+            open_.end_hour = hour;
+            open_.end_minute = minute;
+        }
+    }
+
+    // Stores the open interval, if it has a time.
+    void store() {
+        if (open_.begin_minute == UNSET_INT && open_.end_minute == UNSET_INT) return;
+        // From the entry past the record's capacity on, intervals are read
+        // but not stored.
+        if (count_ >= 0 && count_ < RECENT_WX_CAPACITY) {
+            RecentWxGroup& g = r_.recent_wx[count_];
+            g = open_;
+            set_text(g.phenomenon, phenomenon_);
+            ++count_;
+        }
+        open_ = RecentWxGroup{};
+    }
+
+private:
+    DecodedReport& r_;
+    int& count_;
+    std::string_view phenomenon_;
+    RecentWxGroup open_{};
+};
+
 }  // namespace
 
-// One or more items "<code>B<time>[E<time>]" or "<code>E<time>[B<time>]",
-// each time "hhmm" or "mm": "RAB15E25", "SHRAB05E30SHSNB20E55".
+// One or more items "<code><B|E><time>[<B|E><time>]...", each time "hhmm" or
+// "mm" (FMH-1 12.7.1.f): "RAB15E25", "SHRAB05E30SHSNB20E55",
+// "TSE05B08E09B11E33RAB0358E31".  Every interval is kept, in order.
 bool isRecentWX(char** at, DecodedReport& r, int& count) {
-    constexpr int MAX_ENTRIES = 3;
     const char* cursor = at[0];
     if (cursor == nullptr) return false;
     while (*cursor != '\0') {
         const RecentWxEntry* entry = find_recent_wx(cursor);
         if (entry == nullptr) return false;
-        const char kind = entry->text[entry->size - 1];
-        const char other = (kind == 'B') ? 'E' : 'B';
         const char* after = cursor + entry->size;
         if (*after == '\0') return false;
-        // From the fourth item on, items are read but not stored.
-        RecentWxGroup* g = (count >= 0 && count < MAX_ENTRIES) ? &r.recent_wx[count] : nullptr;
-        const int read = read_recent_wx_time(after, kind, g);
+        int hour = UNSET_INT;
+        int minute = UNSET_INT;
+        const int read = read_recent_wx_time(after, hour, minute);
         if (read == 0) return count == 1 || count == 2;
+        RecentWxIntervals intervals(r, count, std::string_view(entry->text, entry->size - 1u));
+        intervals.add(entry->text[entry->size - 1], hour, minute);
         cursor = after + read;
-        if (*cursor == other) {
-            const int other_read = read_recent_wx_time(cursor + 1, other, g);
-            if (other_read > 0) cursor += 1 + other_read;
+        // Further times of the same phenomenon: a letter and a time.  A letter
+        // not followed by a time starts the next item ("RAB15BRB20").
+        while (*cursor == 'B' || *cursor == 'E') {
+            const int more = read_recent_wx_time(cursor + 1, hour, minute);
+            if (more == 0) break;
+            intervals.add(*cursor, hour, minute);
+            cursor += 1 + more;
         }
-        if (g != nullptr) {
-            set_text(g->phenomenon, std::string_view(entry->text, entry->size - 1u));
-            ++count;
-        }
+        intervals.store();
     }
     return true;
 }

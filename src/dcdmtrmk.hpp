@@ -62,9 +62,10 @@ bool isSectorVsby(char** at, DecodedReport& record, int& pos);
 // Lightning, thunderstorm location, recent weather.
 bool isLTGfreq(char** at, DecodedReport& record, int& pos);
 bool isTS_LOC(char** at, DecodedReport& record, int& pos);
-// Takes the count of recent_wx entries stored so far in this report (0 to 3)
-// instead of the position, and raises it for every entry stored.  It never
-// moves the position: the driver steps over the token when it answers true.
+// Takes the count of recent_wx entries stored so far in this report (0 to
+// RECENT_WX_CAPACITY) instead of the position, and raises it for every entry
+// stored.  It never moves the position: the driver steps over the token when
+// it answers true.
 bool isRecentWX(char** at, DecodedReport& record, int& count);
 
 // Ceiling, sky and obscuration.

@@ -115,7 +115,7 @@ inline std::set<std::string> remark_fields(const DecodedReport& r) {
 #undef WHOLE
 #undef REAL
 #undef FLAG
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < RECENT_WX_CAPACITY; ++i) {
         const RecentWxGroup& g = r.recent_wx[i];
         const std::string n = "recent_wx" + std::to_string(i) + ".";
         text((n + "phenomenon").c_str(), g.phenomenon);

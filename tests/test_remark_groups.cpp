@@ -233,9 +233,10 @@ TEST(RemarkGroups, RecentWeather) {
         {"RAB1030E1145", 0, true, 1,
          "recent_wx0.phenomenon=RA, recent_wx0.begin_hour=10, recent_wx0.begin_minute=30, "
          "recent_wx0.end_hour=11, recent_wx0.end_minute=45"},
-        {"TSE1230B1200", 0, true, 1,
-         "recent_wx0.phenomenon=TS, recent_wx0.begin_hour=12, recent_wx0.begin_minute=0, "
-         "recent_wx0.end_hour=12, recent_wx0.end_minute=30"},
+        // An end then a begin: two intervals, not one backwards interval.
+        {"TSE1230B1200", 0, true, 2,
+         "recent_wx0.phenomenon=TS, recent_wx0.end_hour=12, recent_wx0.end_minute=30, "
+         "recent_wx1.phenomenon=TS, recent_wx1.begin_hour=12, recent_wx1.begin_minute=0"},
         {"FZDZE56", 0, true, 1, "recent_wx0.phenomenon=FZDZ, recent_wx0.end_minute=56"},
         {"RAB15TSB20", 0, true, 2,
          "recent_wx0.phenomenon=RA, recent_wx0.begin_minute=15, recent_wx1.phenomenon=TS, "
@@ -244,7 +245,8 @@ TEST(RemarkGroups, RecentWeather) {
         {"VCBLSNE1015", 0, true, 1,
          "recent_wx0.phenomenon=VCBLSN, recent_wx0.end_hour=10, recent_wx0.end_minute=15"},
         {"RAB15", 2, true, 3, "recent_wx2.phenomenon=RA, recent_wx2.begin_minute=15"},
-        {"RAB15", 3, true, 3, ""},  // a fourth item is read and dropped
+        {"RAB15", 3, true, 4, "recent_wx3.phenomenon=RA, recent_wx3.begin_minute=15"},
+        {"RAB15", RECENT_WX_CAPACITY, true, RECENT_WX_CAPACITY, ""},  // past capacity: read and dropped
         {"RAB", 0, false, 0, ""},
         {"SNBXX", 0, false, 0, ""},
         {"SNBXX", 1, true, 1, ""},
@@ -258,6 +260,50 @@ TEST(RemarkGroups, RecentWeather) {
         DecodedReport r;
         int count = c.count_before;
         EXPECT_EQ(isRecentWX(tokens.at(1), r, count), c.answer);
+        EXPECT_EQ(count, c.count_after);
+        EXPECT_FIELDS(remark_fields(r), field_set(c.fields));
+    }
+}
+
+// Every begin/end interval of every phenomenon, in the order written
+// (FMH-1 12.7.1.f): a begin opens an interval, an end closes the open one or
+// stands alone when there is none.
+TEST(RemarkGroups, RecentWeatherIntervals) {
+    struct Case {
+        const char* token;
+        int count_before;
+        int count_after;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"RAB15E30", 0, 1, "recent_wx0.phenomenon=RA, recent_wx0.begin_minute=15, recent_wx0.end_minute=30"},
+        {"RAE23B41E53", 0, 2,
+         "recent_wx0.phenomenon=RA, recent_wx0.end_minute=23, "
+         "recent_wx1.phenomenon=RA, recent_wx1.begin_minute=41, recent_wx1.end_minute=53"},
+        {"TSE05B08E09B11E33RAB0358E31", 0, 4,
+         "recent_wx0.phenomenon=TS, recent_wx0.end_minute=5, "
+         "recent_wx1.phenomenon=TS, recent_wx1.begin_minute=8, recent_wx1.end_minute=9, "
+         "recent_wx2.phenomenon=TS, recent_wx2.begin_minute=11, recent_wx2.end_minute=33, "
+         "recent_wx3.phenomenon=RA, recent_wx3.begin_hour=3, recent_wx3.begin_minute=58, recent_wx3.end_minute=31"},
+        {"SNB10B20E30", 0, 2,
+         "recent_wx0.phenomenon=SN, recent_wx0.begin_minute=10, "
+         "recent_wx1.phenomenon=SN, recent_wx1.begin_minute=20, recent_wx1.end_minute=30"},
+        {"DZE10E20", 0, 2, "recent_wx0.phenomenon=DZ, recent_wx0.end_minute=10, "
+                          "recent_wx1.phenomenon=DZ, recent_wx1.end_minute=20"},
+        // A letter without a time starts the next phenomenon.
+        {"RAB15BRB20", 0, 2,
+         "recent_wx0.phenomenon=RA, recent_wx0.begin_minute=15, recent_wx1.phenomenon=BR, recent_wx1.begin_minute=20"},
+        // The record fills: the intervals past its capacity are dropped.
+        {"RAE23B41E53", RECENT_WX_CAPACITY - 1, RECENT_WX_CAPACITY,
+         "recent_wx7.phenomenon=RA, recent_wx7.end_minute=23"},
+    };
+    static_assert(RECENT_WX_CAPACITY == 8);  // the last case names entry 7
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.token) + " after " + std::to_string(c.count_before) + " entries");
+        TokenList tokens(std::string("RMK ") + c.token);
+        DecodedReport r;
+        int count = c.count_before;
+        EXPECT_TRUE(isRecentWX(tokens.at(1), r, count));
         EXPECT_EQ(count, c.count_after);
         EXPECT_FIELDS(remark_fields(r), field_set(c.fields));
     }

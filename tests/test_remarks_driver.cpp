@@ -100,11 +100,23 @@ TEST(RemarksDriver, RepeatedGroupsAreReset) {
     EXPECT_FIELDS(decode_remarks("RMK P0010 P"), field_set("precip_hourly=0.1"));
 }
 
-TEST(RemarksDriver, RecentWeatherKeepsThreeEntries) {
+TEST(RemarksDriver, RecentWeatherKeepsEntriesUpToTheCapacity) {
     EXPECT_FIELDS(decode_remarks("RMK RAB15 SNB20E30 TSB05 FZRAE10 AO2"),
               field_set("recent_wx0.phenomenon=RA, recent_wx0.begin_minute=15, "
                         "recent_wx1.phenomenon=SN, recent_wx1.begin_minute=20, recent_wx1.end_minute=30, "
-                        "recent_wx2.phenomenon=TS, recent_wx2.begin_minute=5, auto_indicator=AO2"));
+                        "recent_wx2.phenomenon=TS, recent_wx2.begin_minute=5, "
+                        "recent_wx3.phenomenon=FZRA, recent_wx3.end_minute=10, auto_indicator=AO2"));
+    // The intervals past the record's capacity (8) are read and dropped; the
+    // tokens are still taken.
+    EXPECT_FIELDS(decode_remarks("RMK RAB01E02B03E04B05E06 SNB10E11B12E13B14E15B16E17B18 TSB20 AO2"),
+              field_set("recent_wx0.phenomenon=RA, recent_wx0.begin_minute=1, recent_wx0.end_minute=2, "
+                        "recent_wx1.phenomenon=RA, recent_wx1.begin_minute=3, recent_wx1.end_minute=4, "
+                        "recent_wx2.phenomenon=RA, recent_wx2.begin_minute=5, recent_wx2.end_minute=6, "
+                        "recent_wx3.phenomenon=SN, recent_wx3.begin_minute=10, recent_wx3.end_minute=11, "
+                        "recent_wx4.phenomenon=SN, recent_wx4.begin_minute=12, recent_wx4.end_minute=13, "
+                        "recent_wx5.phenomenon=SN, recent_wx5.begin_minute=14, recent_wx5.end_minute=15, "
+                        "recent_wx6.phenomenon=SN, recent_wx6.begin_minute=16, recent_wx6.end_minute=17, "
+                        "recent_wx7.phenomenon=SN, recent_wx7.begin_minute=18, auto_indicator=AO2"));
     // Recent weather has no repeat reset.
     EXPECT_FIELDS(decode_remarks("RMK RAB15 RAE20"),
               field_set("recent_wx0.phenomenon=RA, recent_wx0.begin_minute=15, "
