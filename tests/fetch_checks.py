@@ -351,14 +351,25 @@ def contrib_modules(http):
         proc.terminate()
         out, _ = proc.communicate()
     status = out.decode().replace('": "', '":"')
-    check('"full_text":"✈ KJFK 22°C 190°/11kt vis 16km VFR"' in status, "i3blocks block: %r" % status[-400:])
+    # KJFK's TAF turns the wind to 180°/8kt from 00Z.
+    check('"full_text":"✈ KJFK 22°C 190°/11kt vis 16km VFR → 180°/8kt 00Z"' in status,
+          "i3blocks block: %r" % status[-400:])
     check('"color":"#5FD75F"' in status, "i3blocks colour of VFR")
 
     p = subprocess.run([waybar_module, "EGLL"], env=env("ok"), capture_output=True, timeout=60)
     doc = json.loads(p.stdout)
-    check(doc["text"] == "✈ 15°C 150°/6kt MVFR" and doc["class"] == "mvfr" and doc["alt"] == "MVFR"
-          and doc["tooltip"].startswith(METARS["EGLL"] + "\n") and TAFS["EGLL"] in doc["tooltip"],
+    # EGLL's TAF: 160°/6kt MVFR from the METAR's hour (18Z), variable from 03Z.
+    check(doc["text"] == "✈ 15°C 150°/6kt vis 9.9km cig 2700ft MVFR → VRB/3kt 03Z" and doc["class"] == "mvfr"
+          and doc["alt"] == "MVFR" and doc["tooltip"].startswith(METARS["EGLL"] + "\n"),
           "waybar module: %r" % doc)
+    tooltip = doc["tooltip"].splitlines()
+    check(TAFS["EGLL"] not in doc["tooltip"] and "18Z  MVFR  160°/6kt  vis 9.9km  cig 3000ft" in tooltip
+          and "TAF, next hours:" in tooltip and not any(line.startswith("17Z") for line in tooltip),
+          "waybar tooltip, the TAF's hours: %r" % tooltip)
+    p = subprocess.run([i3blocks_module, "EGLL"], env=env("ok"), capture_output=True, timeout=60)
+    check(p.returncode == 0 and p.stdout.decode().splitlines()[0]
+          == "✈ EGLL 15°C 150°/6kt vis 9.9km cig 2700ft MVFR → VRB/3kt 03Z",
+          "i3blocks module, the TAF's next change: %r" % p.stdout)
 
     p = subprocess.run([i3blocks_module, "ZZZZ"], env=env("empty"), capture_output=True, timeout=60)
     check(p.returncode == 33 and p.stdout.decode().splitlines()[0] == "✈ ZZZZ ?", "i3blocks module, no report")
@@ -366,11 +377,19 @@ def contrib_modules(http):
     doc = json.loads(p.stdout)
     check(doc["text"] == "✈ LFPG ?" and doc["class"] == "error" and "HTTP 500" in doc["tooltip"],
           "waybar module, service down: %r" % doc)
+    # LFPG has no TAF: the line ends at the flight category.  (A cache of its
+    # own, as the shared one has just been refused LFPG by the failing service.)
+    own = new_cache()
+    p = subprocess.run([waybar_module, "LFPG"], env=dict(env("ok"), XDG_CACHE_HOME=own, HOME=own),
+                       capture_output=True, timeout=60)
+    doc = json.loads(p.stdout)
+    check(doc["text"] == "✈ 18°C 170°/8kt vis 10km VFR" and "TAF" not in doc["tooltip"],
+          "waybar module without a TAF: %r" % doc)
     conky_module = os.path.join(contrib, "conky", "ephemix-metar")
     stations = os.path.join(contrib, "..", "data", "stations.txt")
     p = subprocess.run([conky_module, "51.55N", "0.42W"], env=dict(env("ok"), EPHEMIX_STATIONS=stations),
                        capture_output=True, timeout=60)
-    check(p.returncode == 0 and p.stdout.decode() == "✈ EGLL  9.8 km SSW\n  15°C 150°/6kt MVFR\n  %s\n" % METARS["EGLL"],
+    check(p.returncode == 0 and p.stdout.decode() == "✈ EGLL  9.8 km SSW\n  15°C 150°/6kt vis 9.9km cig 2700ft MVFR → VRB/3kt 03Z\n  %s\n" % METARS["EGLL"],
           "conky airport module: %r" % p.stdout)
     p = subprocess.run([conky_module, "35.55N", "139.78E"], env=dict(env("ok"), EPHEMIX_STATIONS=stations),
                        capture_output=True, timeout=60)
