@@ -796,8 +796,13 @@ public:
         // From the entry past the record's capacity on, intervals are read
         // but not stored.
         if (count_ >= 0 && count_ < RECENT_WX_CAPACITY) {
+            // Member by member: a copy of the whole struct may carry the
+            // local's indeterminate padding into the record.
             RecentWxGroup& g = r_.recent_wx[count_];
-            g = open_;
+            g.begin_hour = open_.begin_hour;
+            g.begin_minute = open_.begin_minute;
+            g.end_hour = open_.end_hour;
+            g.end_minute = open_.end_minute;
             set_text(g.phenomenon, phenomenon_);
             ++count_;
         }
