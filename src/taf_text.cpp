@@ -218,6 +218,11 @@ void banner(std::string& out, std::string_view text) {
 void header_lines(std::string& out, const TafReport& r) {
     out.append("report_code_name     : TAF\n");
     if (r.station[0] != '\0') append_station_block(out, r.station);
+    if (r.issued.given()) {
+        out.append("issued               : ");
+        day_time(out, r.issued);
+        out.push_back('\n');
+    }
 }
 
 }  // namespace
@@ -228,11 +233,6 @@ void append_taf(std::string& out, const TafReport& r, std::string_view text) {
                "#******************************************#\n");
     if (r.station[0] != '\0') {
         header_lines(out, r);
-        if (r.issued.given()) {
-            out.append("issued               : ");
-            day_time(out, r.issued);
-            out.push_back('\n');
-        }
         if (r.valid_from.given()) {
             out.append("valid_from           : ");
             day_time(out, r.valid_from);
@@ -329,11 +329,6 @@ void taf_text_report(std::string& out, std::string_view text, const TafQuery& qu
                "#******************************************#\n");
     if (report.station[0] != '\0') {
         header_lines(out, report);
-        if (report.issued.given()) {
-            out.append("issued               : ");
-            day_time(out, report.issued);
-            out.push_back('\n');
-        }
         flag_line(out, "AMENDED REPORT      : TRUE\n", report.amended);
         flag_line(out, "CORRECTED REPORT    : TRUE\n", report.corrected);
     }
